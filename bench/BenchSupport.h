@@ -74,6 +74,22 @@ inline double CpuMs(const rusage& usage) {
     return ms(usage.ru_utime) + ms(usage.ru_stime);
 }
 
+// Forgets the process's peak memory, so that the next reading is the peak from now on.
+inline void ResetPeakMemory() {
+    QFile clear("/proc/self/clear_refs");
+    if (clear.open(QIODevice::WriteOnly)) clear.write("5");
+}
+
+// A figure of the process's memory from /proc/self/status in megabytes: "VmHWM:"
+// its peak (since ResetPeakMemory), "VmRSS:" what it holds now; 0 when unknown.
+inline double MemoryMegabytes(const QByteArray& field = "VmHWM:") {
+    QFile status("/proc/self/status");
+    if (!status.open(QIODevice::ReadOnly)) return 0;
+    for (const QByteArray& line : status.readAll().split('\n'))
+        if (line.startsWith(field)) return line.mid(field.size()).trimmed().split(' ').first().toDouble() / 1024;
+    return 0;
+}
+
 // The load average of the machine over the last minute.
 inline double LoadAverage() {
     double load[1] = {0};

@@ -38,20 +38,6 @@ bool OpenProject() {
     return OpenBenchProject(title + "</Title>", 1000);
 }
 
-// Forgets the process's peak memory, so that the next reading is the peak from now on.
-void ResetPeakMemory() {
-    QFile clear("/proc/self/clear_refs");
-    if (clear.open(QIODevice::WriteOnly)) clear.write("5");
-}
-
-double PeakMegabytes() {
-    QFile status("/proc/self/status");
-    if (!status.open(QIODevice::ReadOnly)) return 0;
-    for (const QByteArray& line : status.readAll().split('\n'))
-        if (line.startsWith("VmHWM:")) return line.mid(6).trimmed().split(' ').first().toDouble() / 1024;
-    return 0;
-}
-
 struct Timed {
     double ms = 0;
     double peakMB = 0;
@@ -68,7 +54,7 @@ std::optional<Timed> CreateIn(const QString& folder) {
     const bool made = !theWindow->CreateFile(name, nullptr, nullptr, setupID, false).isEmpty();
     const double ms = std::chrono::duration<double, std::milli>(std::chrono::steady_clock::now() - start).count();
     if (!made) return std::nullopt;
-    return Timed{ms, PeakMegabytes()};
+    return Timed{ms, MemoryMegabytes()};
 }
 
 void StillPageBeside100000Files(benchmark::State& state) {

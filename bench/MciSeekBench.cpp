@@ -3,11 +3,15 @@
 // in the middle of a group, just before the next key frame, and a 30-frame
 // step on within a group. In the same run, the command line
 // ffmpeg -ss <t> -i <file> -frames:v 1 -f null - decodes the same frames.
+// Beside each seek's time, the memory of the whole process: its peak over the
+// seeks (peak_mb) and that over what it held before them (seek_mb), which does
+// not grow with the frame's place in its group.
 
 #include "BenchSupport.h"
 #include "platform/mci.h"
 
 #include <benchmark/benchmark.h>
+#include <iterator>
 #include <QTemporaryDir>
 #include <QWidget>
 
@@ -43,17 +47,24 @@ bool OpenMovie(benchmark::State& state, QWidget& screen) {
     return true;
 }
 
-// Frames of two groups far apart, so that every seek starts afresh at a key frame.
+// Frames of three groups far apart, in turn, so that every seek starts afresh
+// at a key frame: the player keeps the decoding of the frame before aside, for
+// going on into the next group.
 void Seek(benchmark::State& state) {
     QWidget screen;
     if (!OpenMovie(state, screen)) return;
     const int64_t offset = state.range(0);
-    const int64_t targets[] = {kKeyInterval + offset, 4 * kKeyInterval + offset};
-    int next = 0;
+    const int64_t targets[] = {kKeyInterval + offset, 3 * kKeyInterval + offset, 5 * kKeyInterval + offset};
+    size_t next = 0;
+    const double before = MemoryMegabytes("VmRSS:");
+    ResetPeakMemory();
     for (auto _ : state) {
         MciSeek(kAlias, targets[next]);
-        next ^= 1;
+        next = (next + 1) % std::size(targets);
     }
+    const double peak = MemoryMegabytes();
+    state.counters["peak_mb"] = peak;
+    state.counters["seek_mb"] = peak - before;
     MciClose(kAlias);
 }
 BENCHMARK(Seek)->ArgName("frameAfterKey")->Arg(1)->Arg(125)->Arg(249)->Unit(benchmark::kMillisecond);

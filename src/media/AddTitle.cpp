@@ -25,7 +25,8 @@ bool AddTitle(Form1& form, const QString& FileName) {
     if (RefusedAsLocation(FileName, &form)) return false;
     frmNewTitle window(&form);
     double frameRate = 0;  // the project's rate is not this command's business
-    ListMovieInNewTitleWindow(window, FileName, frameRate);
+    // A movie that cannot be read is told why, and offered as no title.
+    if (!ListMovieInNewTitleWindow(window, FileName, frameRate)) return false;
     Shared().DialogOK = false;
     ShowModal(window, &form);
     if (!Shared().DialogOK) return false;

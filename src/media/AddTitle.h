@@ -13,7 +13,8 @@ class Form1;
 // Shows frmNewTitle with the streams of the movie FileName (a full path) and,
 // when the user confirms it, writes the title and sets FileChanged. True when the
 // title was written; false when the dialog was cancelled or closed, or, after a
-// message, when the project has no Media element (nothing is then written).
+// message, when the movie cannot be read (no dialog opens) or the project has
+// no Media element (nothing is then written).
 bool AddTitle(Form1& form, const QString& FileName);
 
 // Writes the title of the movie location as the last child of Media, with the

@@ -118,9 +118,10 @@ void frmNewTitle::reject() {
     QDialog::reject();
 }
 
-void ListMovieInNewTitleWindow(frmNewTitle& window, const QString& movie, double& frameRate) {
+bool ListMovieInNewTitleWindow(frmNewTitle& window, const QString& movie, double& frameRate) {
     window.lblFileName->setText(movie);
     window.lstTracks->clear();
-    ListStreamsInListView(movie, *window.lstTracks, true, frameRate);
+    const bool read = ListStreamsInListView(movie, *window.lstTracks, true, frameRate);
     AddAudioSubtitleToComboFromListView(*window.lstTracks, *window.Combo1, *window.Combo2);
+    return read;
 }

@@ -47,5 +47,6 @@ private:
 
 // Fills the window with a movie's streams for its owner to show: the file label,
 // the stream rows with start and end frames (frameRate set as
-// ListStreamsInListView sets it) and the default-track choices.
-void ListMovieInNewTitleWindow(frmNewTitle& window, const QString& movie, double& frameRate);
+// ListStreamsInListView sets it) and the default-track choices. False, the
+// user told why, when the movie cannot be read.
+bool ListMovieInNewTitleWindow(frmNewTitle& window, const QString& movie, double& frameRate);

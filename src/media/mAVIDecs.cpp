@@ -115,9 +115,9 @@ StreamDescription DescribeStream(const AviFileInfo& file, const AviStreamInfo& s
     return {KindWord(kind), Description(kind, stream, fileRate, Standard(fileRate), unknown)};
 }
 
-void ListStreamsInListView(const QString& fileName, ListView& list, bool withStartEnd, double& frameRate) {
+bool ListStreamsInListView(const QString& fileName, ListView& list, bool withStartEnd, double& frameRate) {
     const std::unique_ptr<AviFile> file = OpenOrTell(fileName, "Error geting info for file\r\n" + fileName);
-    if (!file) return;
+    if (!file) return false;
     const std::optional<double> fileRate = Ratio(file->Info().rate, file->Info().scale);
     const QString standard = Standard(fileRate);
     for (int i = 0; i < int(file->Info().streams); ++i) {
@@ -134,6 +134,7 @@ void ListStreamsInListView(const QString& fileName, ListView& list, bool withSta
             row->setText(5, QString::number(qint64(Signed(stream.length)) - 1));
         }
     }
+    return true;
 }
 
 int32_t GetStreamInfoByType(const QString& fileName, const QString& streamType, int32_t& start, int32_t& length,

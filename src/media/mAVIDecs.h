@@ -29,7 +29,8 @@ StreamDescription DescribeStream(const AviFileInfo& file, const AviStreamInfo& s
 // and the TrackID, and with withStartEnd the first and last frame. frameRate
 // becomes the file's frame rate rounded to 3 decimals when it has a video stream.
 // The rates in the description are shown with the user's decimal separator.
-void ListStreamsInListView(const QString& fileName, ListView& list, bool withStartEnd, double& frameRate);
+// False, with a message naming the reason, when the file cannot be read.
+bool ListStreamsInListView(const QString& fileName, ListView& list, bool withStartEnd, double& frameRate);
 
 // The index of the first stream of streamType ("video" or "audio", any case), or -1.
 int32_t GetStreamInfoByType(const QString& fileName, const QString& streamType, int32_t& start, int32_t& length,

@@ -253,8 +253,8 @@ private:
                 const uint32_t size = U32(index, at + 4);
                 const uint64_t data = base + U32(index, at);  // the entry points at the chunk's data
                 CheckChunkInFile(data, size & ~kNotKeyFrameBit);
-                NamedData(stream, data, chunkId, size & ~kNotKeyFrameBit);
-                AddChunk(stream, (size & kNotKeyFrameBit) == 0);
+                AddChunk(stream, NamedData(stream, data, chunkId, size & ~kNotKeyFrameBit),
+                         (size & kNotKeyFrameBit) == 0);
             }
         }
     }
@@ -269,7 +269,7 @@ private:
             const AviChunkHeader named{*base + U32(index, at + 8), id, U32(index, at + 12)};
             CheckChunkInFile(named.at + 8, named.size);
             Named(size_t(number), named);
-            AddChunk(size_t(number), U32(index, at + 4) & kKeyFrameFlag);
+            AddChunk(size_t(number), named, U32(index, at + 4) & kKeyFrameFlag);
         }
     }
 
@@ -307,9 +307,11 @@ private:
     }
 
     // A chunk named by where its data starts.
-    void NamedData(size_t stream, uint64_t data, uint32_t id, uint32_t size) {
+    AviChunkHeader NamedData(size_t stream, uint64_t data, uint32_t id, uint32_t size) {
         if (data < 8) Fail("index points before the first chunk");
-        Named(stream, {data - 8, id, size});
+        const AviChunkHeader named{data - 8, id, size};
+        Named(stream, named);
+        return named;
     }
 
     // What looks like a chunk header at a position: an id of four printable
@@ -322,8 +324,12 @@ private:
         return found;
     }
 
-    void AddChunk(size_t stream, bool key) {
-        if (key && keyFrames_ == AviKeyFrames::Keep) file_->streams_[stream].keyFrames.push_back(chunkCounts_[stream]);
+    void AddChunk(size_t stream, const AviChunkHeader& named, bool key) {
+        AviFile::Stream& kept = file_->streams_[stream];
+        if (keyFrames_ == AviKeyFrames::Keep) {
+            if (key) kept.keyFrames.push_back(chunkCounts_[stream]);
+            if (kept.info.type == "vids") kept.places.push_back({named.at + 8, named.size});
+        }
         ++chunkCounts_[stream];
     }
 
@@ -427,6 +433,11 @@ bool AviFile::SetStreamInfo(int index, const AviStreamInfo& info) {
     if (index < 0 || size_t(index) >= streams_.size() || info.name.size() > kAviStreamNameLength) return false;
     streams_[size_t(index)].info = info;
     return true;
+}
+
+std::span<const AviChunkPlace> AviFile::ChunkPlaces(int stream) const {
+    if (stream < 0 || size_t(stream) >= streams_.size()) return {};
+    return streams_[size_t(stream)].places;
 }
 
 int64_t AviFile::FindKeyFrame(int stream, int64_t position, AviSearch search) const {

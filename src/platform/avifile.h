@@ -105,11 +105,17 @@ Idx1Base FindIdx1Base(std::span<const char> entries, uint64_t movie,
 // index when it has one, else its entries of idx1), in their order.
 using AviIndexVisitor = std::function<void(const AviChunkHeader& named)>;
 
-// Whether an open file keeps the key frames of its index for FindKeyFrame. A
-// reader of stream headers alone skips them, which saves most of the time of a
-// long movie; its indexes are read and checked all the same, so that a file is
-// refused alike.
+// Whether an open file keeps the key frames of its index for FindKeyFrame, and
+// where the chunks of its video streams lie for ChunkPlaces. A reader of stream
+// headers alone skips them, which saves most of the time of a long movie; its
+// indexes are read and checked all the same, so that a file is refused alike.
 enum class AviKeyFrames { Keep, Skip };
+
+// Where the index says the data of a chunk lies in the file, and how many bytes it holds.
+struct AviChunkPlace {
+    uint64_t data = 0;
+    uint32_t size = 0;
+};
 
 // Why Read refused a file: an index that names a stream's chunks where or in
 // an order the file does not hold them (the reason saying which entry), or
@@ -139,6 +145,11 @@ public:
     // Positions count the stream's chunks from its start value.
     int64_t FindKeyFrame(int stream, int64_t position, AviSearch search) const;
 
+    // The chunks the index names for a video stream, in their order: the chunk at
+    // position p is the (p - start)-th. Empty for other streams, for a file
+    // without an index and where the key frames were skipped.
+    std::span<const AviChunkPlace> ChunkPlaces(int stream) const;
+
     // The stream that FFmpeg's reader gives the index ffmpegIndex: it makes one of
     // every stream but those of type "pads". nullptr when there is none.
     const AviStreamInfo* StreamOfFfmpegIndex(int ffmpegIndex) const;
@@ -148,6 +159,7 @@ private:
     struct Stream {
         AviStreamInfo info;
         std::vector<uint32_t> keyFrames;  // chunk numbers, ascending
+        std::vector<AviChunkPlace> places;
     };
     AviFileInfo info_;
     std::vector<Stream> streams_;

@@ -9,12 +9,15 @@
 
 namespace {
 
-// FFmpeg's reader of AVI files places an index entry at its chunk's header and
-// the packet read at the data that follows it.
-constexpr int64_t kChunkHeaderBytes = 8;
+// Writers fill the chunk of a dropped frame with a few bytes at most (a byte,
+// zeros, a not-coded picture), which the decoder may refuse as it refuses
+// damage; a refused chunk of more held a picture.
+constexpr int kMostPlaceholderBytes = 20;
 
-// The position of a picture whose place is not known: it is taken for none.
-constexpr int64_t kNowhere = std::numeric_limits<int64_t>::max();
+// The unit of the display times FFmpeg's parser gives from a stream's own
+// headers: 1/1,200,000 of a second.
+constexpr int64_t kParserTimesPerSecond = 1200000;
+
 // Before every position: where nothing was given yet.
 constexpr int64_t kBeforeAll = std::numeric_limits<int64_t>::min() / 2;
 
@@ -71,21 +74,10 @@ std::unique_ptr<AviFrameDecoder> AviFrameDecoder::Open(std::unique_ptr<AviFile> 
         context->streams[i]->discard = int(i) == streamIndex ? AVDISCARD_DEFAULT : AVDISCARD_ALL;
     const AVCodecParameters& parameters = *context->streams[streamIndex]->codecpar;
     if (parameters.codec_type != AVMEDIA_TYPE_VIDEO) return nullptr;
-    return decoder->OpenDecoder() ? std::move(decoder) : nullptr;
-}
-
-// A decoder of the stream as it stands before its first packet. Flushed, a
-// decoder keeps what it learned from the data it read before (MPEG-4's
-// decoder whether the encoder padded its pictures, which decides whether junk
-// at a picture's end is damage), so each seek starts a new one: what a
-// position gives never depends on what was decoded before it.
-bool AviFrameDecoder::OpenDecoder() {
-    const AVCodecParameters& parameters = *input_->streams[stream_]->codecpar;
-    const AVCodec* codec = avcodec_find_decoder(parameters.codec_id);
-    decoder_.reset(codec ? avcodec_alloc_context3(codec) : nullptr);
-    if (!decoder_ || avcodec_parameters_to_context(decoder_.get(), &parameters) < 0) return false;
-    decoder_->thread_count = 1;
-    return avcodec_open2(decoder_.get(), codec, nullptr) >= 0;
+    // A decoding is made to see that the stream has a decoder; the first frame asked starts its own.
+    if (!decoder->NewDecoding(decoder->file_->StreamInfo(streamIndex).start)) return nullptr;
+    decoder->now_ = Decoding();
+    return decoder;
 }
 
 std::optional<DibImage> AviFrameDecoder::Frame(int64_t position) {
@@ -125,37 +117,45 @@ bool AviFrameDecoder::ThumbnailPixels(int64_t position, int width, int height, u
 const AVFrame* AviFrameDecoder::Decoded(int64_t position) {
     const AviStreamInfo& info = file_->StreamInfo(stream_);
     if (position < info.start || position >= int64_t(info.start) + info.length) return nullptr;
-    if (position == last_) return current_.get();
+    if (position == last_) return now_.current.get();
     const int64_t key = file_->FindKeyFrame(stream_, position, AviSearch::PreviousKey);
-    if (GoesOn(key, position)) {
-        ReadTo(position);
-        Take(position);
-    } else if (!DecodeFrom(key, position)) {
+    if (GoesOn(key >= 0 ? key : int64_t(info.start), position)) ReadTo(position);
+    else if (!DecodeFrom(key, position)) {
         last_ = -1;
-        current_.reset();
+        now_ = Decoding();
         return nullptr;
     }
     last_ = position;
-    return current_.get();
+    return now_.current.get();
 }
 
 bool AviFrameDecoder::LacksAllFrom(int64_t first, int64_t last) {
     if (Decoded(last)) return false;
     // Where the frames lacking a picture begin only where decoding started,
     // the frame before tells whether they begin earlier.
-    for (int64_t from = lackFrom_; from > first + 1; from = lackFrom_)
-        if (!lackSinceSeek_ || Decoded(from - 1) || lackFrom_ >= from) return false;
+    for (int64_t from = now_.lackFrom; from > first + 1; from = now_.lackFrom)
+        if (!now_.lackSinceSeek || Decoded(from - 1) || now_.lackFrom >= from) return false;
     return true;
 }
 
-// Going on from the chunks read gives what decoding from key, the key frame at
-// or before position, gives: the same pictures, whole or not, at the same
-// positions. It costs less where key lies among them or just after them, and
-// it gives the frames that an open group of pictures shows before its key
-// frame without going back to the group before.
-bool AviFrameDecoder::GoesOn(int64_t key, int64_t position) const {
-    if (last_ < 0 || position <= last_) return false;
-    return key <= readTo_ + (ended_ ? 0 : 1);
+bool AviFrameDecoder::EndsBefore(int64_t position) const {
+    const int64_t chunk = position - file_->StreamInfo(stream_).start;
+    return now_.atFileEnd && now_.readTo < position &&
+           (chunk < 0 || size_t(chunk) >= file_->ChunkPlaces(stream_).size());
+}
+
+// Whether the decoding now gives position what decoding from start, the key
+// frame at or before it, gives, by decoding on: where it started at start, or
+// where position lies ahead of start's group (a B-frame that an open group of
+// pictures shows ahead of its key frame, leaning on the group before) and it
+// started at the key frame before. Further on, a decoder that has read the
+// data before the next key frame could decode otherwise what is damaged after it.
+bool AviFrameDecoder::GoesOn(int64_t start, int64_t position) const {
+    if (!now_.decoder || position <= now_.takenTo) return false;
+    if (start == now_.from) return true;
+    const int64_t before = file_->FindKeyFrame(stream_, start - 1, AviSearch::PreviousKey);
+    return start == ahead_.key && position <= ahead_.until &&
+           now_.from == (before >= 0 ? before : int64_t(file_->StreamInfo(stream_).start));
 }
 
 // Decodes from key, the key frame at or before position (-1 for the stream's
@@ -164,100 +164,173 @@ bool AviFrameDecoder::GoesOn(int64_t key, int64_t position) const {
 // its key frame, leaning on the group before: decoding starts at the key frame
 // before. False when the file cannot be read there.
 bool AviFrameDecoder::DecodeFrom(int64_t key, int64_t position) {
-    const int64_t start = file_->StreamInfo(stream_).start;
+    const int64_t first = file_->StreamInfo(stream_).start;
     for (int64_t from = key;; from = file_->FindKeyFrame(stream_, from - 1, AviSearch::PreviousKey)) {
-        if (!Seek(from >= 0 ? from : start)) return false;
+        if (!Start(from >= 0 ? from : first, position)) return false;
         ReadTo(position);
-        Take(position);
-        if (tookAny_ || from <= start) break;
-    }
-    // Before the movie's first picture, where its first chunk is a whole key
-    // frame, that picture shows, as a decode by the file's timestamps shows it:
-    // the video may start a frame time or more late.
-    if (!tookAny_ && fromWholeStart_ && !given_.empty() && given_.front().whole) {
-        current_.reset(av_frame_clone(given_.front().picture.get()));
-        lackFrom_ = -1;
+        if (now_.tookAny || from <= first) break;
+        ahead_ = {now_.from, now_.firstAt ? *now_.firstAt - 1 : position};
     }
     return true;
 }
 
-bool AviFrameDecoder::Seek(int64_t target) {
-    if (!OpenDecoder()) return false;
-    given_.clear();
-    current_.reset();
-    start_ = target;
-    const int64_t first = file_->StreamInfo(stream_).start;
-    fromWholeStart_ = target == first && file_->FindKeyFrame(stream_, first, AviSearch::PreviousKey) == first;
-    readTo_ = target - 1;
-    ended_ = atFileEnd_ = referenceWhole_ = tookAny_ = false;
-    lastAt_ = settledTo_ = kBeforeAll;
-    lackFrom_ = target;
-    lackSinceSeek_ = true;
-    // The stream's start is its first chunk, key frame or not, or where FFmpeg's
-    // index has none for it (an empty chunk), the first chunk after it.
-    if (target != first) return av_seek_frame(input_.get(), stream_, target, AVSEEK_FLAG_BACKWARD) >= 0;
-    return av_seek_frame(input_.get(), stream_, target, AVSEEK_FLAG_ANY | AVSEEK_FLAG_BACKWARD) >= 0 ||
-           av_seek_frame(input_.get(), stream_, target, AVSEEK_FLAG_ANY) >= 0;
+// Makes the decoding now one from key frame from that has not passed
+// position: the one set aside where it is such, else a new one; the decoding
+// now goes aside. Going on into a group from the group before, a frame shown
+// ahead of the group's key picture asks both in turn, and neither decodes
+// again what it decoded.
+bool AviFrameDecoder::Start(int64_t from, int64_t position) {
+    if (aside_ && aside_->from == from && aside_->takenTo <= position) {
+        std::swap(now_, *aside_);
+        if (Rewind()) return true;
+        now_ = Decoding();
+    }
+    if (now_.decoder) aside_ = std::move(now_);
+    return NewDecoding(from) && Rewind();
 }
 
-// Reads chunks until what shows at position is known, or nothing more comes.
+// A decoding of its own from target, a key frame or the stream's first chunk.
+// Flushed, a decoder keeps what it learned from the data it read before
+// (MPEG-4's decoder whether the encoder padded its pictures, which decides
+// whether junk at a picture's end is damage), so each decoding has a new one,
+// and a new parser: what a position gives never depends on what was decoded
+// before it. False where the stream has no decoder.
+bool AviFrameDecoder::NewDecoding(int64_t target) {
+    now_ = Decoding();
+    const AVCodecParameters& parameters = *input_->streams[stream_]->codecpar;
+    const AVCodec* codec = avcodec_find_decoder(parameters.codec_id);
+    now_.decoder.reset(codec ? avcodec_alloc_context3(codec) : nullptr);
+    if (!now_.decoder || avcodec_parameters_to_context(now_.decoder.get(), &parameters) < 0) return false;
+    now_.decoder->thread_count = 1;
+    if (avcodec_open2(now_.decoder.get(), codec, nullptr) < 0) return false;
+    now_.timesParser.reset(av_parser_init(parameters.codec_id));
+    now_.timesContext.reset(now_.timesParser ? avcodec_alloc_context3(nullptr) : nullptr);
+    if (!now_.timesContext || avcodec_parameters_to_context(now_.timesContext.get(), &parameters) < 0)
+        now_.timesParser.reset();
+    else
+        now_.timesParser->flags |= PARSER_FLAG_COMPLETE_FRAMES | PARSER_FLAG_USE_CODEC_TS;
+    now_.from = target;
+    now_.readTo = target - 1;
+    now_.lastAt = now_.settledTo = kBeforeAll;
+    now_.lackFrom = target;
+    now_.lackSinceSeek = true;
+    return true;
+}
+
+// Takes the reader to where the decoding now started, found by its chunk's
+// number alone (FFmpeg's reader may change the key frames it knows as it
+// reads); reading passes over the chunks it read already, so that FFmpeg's
+// reader reads on from them as it would have, also where the data is damaged.
+// The stream's start is its first chunk, key frame or not, or where FFmpeg's
+// index has none for it (an empty chunk), the first chunk after it.
+bool AviFrameDecoder::Rewind() {
+    const int64_t from = now_.from;
+    return now_.ended || av_seek_frame(input_.get(), stream_, from, AVSEEK_FLAG_ANY | AVSEEK_FLAG_BACKWARD) >= 0 ||
+           av_seek_frame(input_.get(), stream_, from, AVSEEK_FLAG_ANY) >= 0;
+}
+
+// Reads chunks until what shows at position is known, or nothing more comes,
+// taking what shows up to there as it comes.
 void AviFrameDecoder::ReadTo(int64_t position) {
-    while (!Settled(position) && ReadChunk()) {}
+    do Take(position, false);
+    while (!Settled(position) && ReadChunk());
+    Take(position, true);
+    now_.takenTo = position;
+    // Before the movie's first picture that picture shows, as a dropped frame
+    // shows the picture before it, and a decode by the file's timestamps shows
+    // it where the video starts a frame time or more late.
+    if (!now_.tookAny && now_.from == file_->StreamInfo(stream_).start && !now_.given.empty() &&
+        now_.given.front().whole) {
+        now_.current.reset(av_frame_clone(now_.given.front().picture.get()));
+        now_.lackFrom = -1;
+    }
 }
 
 // Whether nothing read later changes what shows at position: a reference
 // picture or a loss shows after it, which every B-frame at or before it
-// waited for; or, from a decoder that holds no picture back, the chunks read
-// have passed it.
-bool AviFrameDecoder::Settled(int64_t position) const {
-    return ended_ || settledTo_ > position || (PicturesHeldBack(*decoder_) == 0 && readTo_ > position);
-}
+// waited for, or nothing more is read.
+bool AviFrameDecoder::Settled(int64_t position) const { return now_.ended || now_.settledTo > position; }
 
 // Reads the stream's next chunk and hands it to the decoder; false when nothing more comes.
 bool AviFrameDecoder::ReadChunk() {
     AVPacket& packet = *packet_;
+    int64_t chunk = 0;
     for (;;) {
         if (av_read_frame(input_.get(), &packet) < 0) {
             EndReading();
             return false;
         }
-        if (packet.stream_index == stream_) break;
+        chunk = packet.dts != AV_NOPTS_VALUE ? packet.dts : now_.readTo + 1;
+        if (packet.stream_index == stream_ && chunk > now_.readTo) break;
         av_packet_unref(&packet);
     }
-    const int64_t chunk = packet.dts != AV_NOPTS_VALUE ? packet.dts : readTo_ + 1;
-    if (!InPlace(packet)) {
+    if (!InPlace(packet, chunk)) {
         // The packet stands for data lost from the chunk whose place it takes.
         av_packet_unref(&packet);
         Lose(chunk);
-        ended_ = true;
         return false;
     }
-    readTo_ = chunk;
+    now_.readTo = chunk;
+    NoteShownTime(packet, chunk);
+    // The decoder gives each picture with the time of the packet that brought
+    // it out, its chunk (FFmpeg's reader gives a presentation time to none but
+    // a picture that comes out with its own packet, the same), and the chunk it
+    // came from as its opaque value.
+    now_.decoder->reordered_opaque = chunk;
     // An empty chunk is a dropped frame; to the decoder it would mean the end.
-    // The packet is timed by its chunk alone: the decoder gives each picture
-    // with the time of the packet that brought it out.
-    packet.pts = AV_NOPTS_VALUE;
-    if (packet.size > 0) Decode(packet);
+    if (packet.size > 0) Decode(packet, chunk);
     av_packet_unref(&packet);
     return true;
 }
 
-// Whether the packet is the chunk the index names at its position: after data
-// damaged over its chunk headers, FFmpeg's reader goes on at the next chunk it
-// finds and gives it the position of the one it lost.
-bool AviFrameDecoder::InPlace(const AVPacket& packet) const {
-    AVStream* stream = input_->streams[stream_];
-    const int entry = av_index_search_timestamp(stream, packet.dts, AVSEEK_FLAG_ANY | AVSEEK_FLAG_BACKWARD);
-    const AVIndexEntry* named = entry >= 0 ? avformat_index_get_entry(stream, entry) : nullptr;
-    return !named || named->timestamp != packet.dts || packet.pos < 0 || packet.pos == named->pos + kChunkHeaderBytes;
+// Notes the display time the headers of the chunk's first picture give, where
+// the parser reads one.
+void AviFrameDecoder::NoteShownTime(const AVPacket& packet, int64_t chunk) {
+    if (!now_.timesParser || packet.size <= 0) return;
+    uint8_t* parsed = nullptr;
+    int parsedBytes = 0;
+    AVCodecParserContext& parser = *now_.timesParser;
+    av_parser_parse2(&parser, now_.timesContext.get(), &parsed, &parsedBytes, packet.data, packet.size, AV_NOPTS_VALUE,
+                     AV_NOPTS_VALUE, 0);
+    if (parser.pts != AV_NOPTS_VALUE) now_.shownTimes.push_back({chunk, parser.pts});
 }
 
-// A packet the decoder refuses gives no picture. A key frame's, though (as our
-// reader's index marks them), was a picture that the frames after it lean on.
-void AviFrameDecoder::Decode(const AVPacket& packet) {
-    if (avcodec_send_packet(decoder_.get(), &packet) >= 0) Receive();
-    else if (IsKeyFrame(packet.dts))
-        Lose(packet.dts);
+// The time of a frame, in the unit of the display times.
+int64_t AviFrameDecoder::FrameTime() const {
+    const AviStreamInfo& info = file_->StreamInfo(stream_);
+    return std::max<int64_t>(av_rescale(kParserTimesPerSecond, info.scale, info.rate), 1);
+}
+
+// Whether the picture of chunk shows right after every other picture the
+// decoding read, by the display times their headers give.
+bool AviFrameDecoder::ShowsNext(int64_t chunk) const {
+    const auto own = std::find_if(now_.shownTimes.begin(), now_.shownTimes.end(),
+                                  [chunk](const ShownTimeOf& noted) { return noted.chunk == chunk; });
+    if (own == now_.shownTimes.end()) return false;
+    std::optional<int64_t> before;
+    for (const ShownTimeOf& other : now_.shownTimes)
+        if (other.chunk != chunk && other.time < own->time) before = std::max(before.value_or(other.time), other.time);
+    return before && 2 * std::abs(own->time - *before - FrameTime()) < FrameTime();
+}
+
+// Whether the packet is chunk as our index names it: after data
+// damaged over its chunk headers, FFmpeg's reader goes on at the next chunk it
+// finds and gives it the position of the one it lost. A file without an index
+// is taken as FFmpeg's reader reads it.
+bool AviFrameDecoder::InPlace(const AVPacket& packet, int64_t chunk) const {
+    const std::span<const AviChunkPlace> places = file_->ChunkPlaces(stream_);
+    const int64_t n = chunk - file_->StreamInfo(stream_).start;
+    if (places.empty() || packet.pos < 0) return true;
+    return n >= 0 && size_t(n) < places.size() && places[size_t(n)].data == uint64_t(packet.pos);
+}
+
+// A chunk the decoder refuses gives no picture. One that held a picture, a key
+// frame's (as our reader's index marks them) or one longer than a placeholder,
+// is data lost, which the frames after it lean on.
+void AviFrameDecoder::Decode(const AVPacket& packet, int64_t chunk) {
+    if (avcodec_send_packet(now_.decoder.get(), &packet) >= 0) Receive();
+    else if (packet.size > kMostPlaceholderBytes || IsKeyFrame(chunk))
+        Lose(chunk);
 }
 
 bool AviFrameDecoder::IsKeyFrame(int64_t chunk) const {
@@ -265,105 +338,127 @@ bool AviFrameDecoder::IsKeyFrame(int64_t chunk) const {
 }
 
 // Takes the pictures the decoder gives, each at the chunk whose packet brought
-// it out (its best-effort timestamp, as the packets carry their chunk's number
-// alone), less the pictures the decoder holds back to put B-frames in the
-// order they show.
+// it out (its best-effort timestamp), less the pictures the decoder holds back
+// to put B-frames in the order they show.
 void AviFrameDecoder::Receive() {
     for (;;) {
         FramePointer& spare = memory_->spare;
         if (!spare) spare.reset(av_frame_alloc());
-        if (!spare || avcodec_receive_frame(decoder_.get(), spare.get()) < 0) return;
+        if (!spare || avcodec_receive_frame(now_.decoder.get(), spare.get()) < 0) return;
         const int64_t stamp = spare->best_effort_timestamp;
-        Give(std::move(spare), stamp != AV_NOPTS_VALUE ? stamp - PicturesHeldBack(*decoder_) : givenUpAt_);
+        const int64_t chunk = spare->reordered_opaque;
+        Give(std::move(spare), stamp != AV_NOPTS_VALUE ? stamp - PicturesHeldBack(*now_.decoder) : givenUpAt_, chunk);
     }
 }
 
-// A picture shown at at; two never share a position. Given up at the end of
-// the data, where at is not known, it shows right after the picture before
-// it, where one came since the seek. Otherwise the decoder may have passed
-// over B-frames that lean on pictures before the seek, which show before it:
-// it shows at the latest where the chunk after the last would have brought it
-// out, and where before that is not known. A key picture is whole unless the
-// decoder marked it damaged; any other leans on the reference picture before
-// it, and a B-frame also on the one after it, which marks the B-frames before
-// it when it is not whole.
-void AviFrameDecoder::Give(FramePointer picture, int64_t at) {
-    if (at == AV_NOPTS_VALUE) at = lastAt_ != kBeforeAll ? lastAt_ + 1 : readTo_ + 1 - PicturesHeldBack(*decoder_);
-    at = std::max(at, lastAt_ + 1);
+// A picture from chunk, shown at at, or where the picture before it shows,
+// whose place it takes: a decoder that learns from the pictures that it holds
+// pictures back (its stream's headers damaged) gives the first of them at the
+// place of the one before. Given up at the end of the data, where at is not
+// known, it shows right after the picture before it, where one came since the
+// seek. Otherwise the decoder may
+// have passed over B-frames that lean on pictures before the seek, which show
+// before it: it shows where the chunk after the last would have brought it
+// out. A key picture is whole unless the decoder marked it damaged; any other
+// leans on the reference picture before it, and a B-frame also on the one
+// after it, which marks the B-frames before it when it is not whole.
+void AviFrameDecoder::Give(FramePointer picture, int64_t at, int64_t chunk) {
     const bool intra = picture->pict_type == AV_PICTURE_TYPE_I;
     const bool bidirectional = picture->pict_type == AV_PICTURE_TYPE_B;
-    const bool whole = !IsDamagedPicture(*picture) && (intra || referenceWhole_);
+    const bool whole = !IsDamagedPicture(*picture) && (intra || now_.referenceWhole);
     if (!bidirectional) {
-        for (auto shown = given_.rbegin(); shown != given_.rend() && shown->bidirectional; ++shown) {
+        for (auto shown = now_.given.rbegin(); shown != now_.given.rend() && shown->bidirectional; ++shown) {
             shown->whole = shown->whole && whole;
             shown->bidirectional = false;
         }
-        referenceWhole_ = whole;
-        settledTo_ = at;
+        now_.referenceWhole = whole;
     }
-    given_.push_back({std::move(picture), at, whole, bidirectional});
-    if (at != kNowhere) lastAt_ = at;
+    // Given up at a loss, where the lost chunk may have been one of the
+    // B-frames shown before it: it shows only where nothing was lost before it.
+    if (lostChunk_ >= 0 && !ShowsNext(chunk)) return;
+    if (at == AV_NOPTS_VALUE)
+        at = now_.lastAt != kBeforeAll ? now_.lastAt + 1 : now_.readTo + 1 - PicturesHeldBack(*now_.decoder);
+    at = std::max(at, now_.lastAt);
+    if (!bidirectional) now_.settledTo = at;
+    if (!now_.firstAt) now_.firstAt = at;
+    now_.given.push_back({std::move(picture), at, whole, bidirectional});
+    now_.lastAt = at;
 }
 
-// Data lost, or a key frame refused, at chunk: nothing after it can be had up
-// to a whole key picture, and the decoder starts afresh. What it holds back
-// shows where chunk would have brought it out where that is a key frame, a
-// picture that would have; otherwise where it shows depends on what was lost,
-// and it is not had, though the B-frames before it that lean on it are had
-// where it is whole.
+// Data lost at chunk: nothing from it on can be had up to the next key
+// picture, which a decoding of its own gives, so the decoding reads no more.
+// What the decoder holds back shows where chunk would have brought it out
+// where the picture's display time follows those of the pictures before it,
+// so that chunk was the reference picture after its B-frames; otherwise where
+// it shows depends on what was lost, and it is not had. The B-frames before it
+// that lean on it are had where it is whole.
 void AviFrameDecoder::Lose(int64_t chunk) {
-    const int64_t at = chunk - PicturesHeldBack(*decoder_);
-    GiveUpHeld(IsKeyFrame(chunk) ? at : kNowhere);
-    while (!given_.empty() && given_.back().at == kNowhere) given_.pop_back();
-    avcodec_flush_buffers(decoder_.get());
-    referenceWhole_ = false;
-    lastAt_ = settledTo_ = std::max(at, lastAt_ + 1);
-    given_.push_back({nullptr, lastAt_, false, false});
+    const int64_t at = chunk - PicturesHeldBack(*now_.decoder);
+    lostChunk_ = chunk;
+    GiveUpHeld(at);
+    lostChunk_ = -1;
+    now_.ended = true;
+    now_.lastAt = now_.settledTo = std::max(at, now_.lastAt + 1);
+    if (!now_.firstAt) now_.firstAt = now_.lastAt;
+    now_.given.push_back({nullptr, now_.lastAt, false, false});
 }
 
-// The file gives nothing more.
+// The file gives nothing more: the chunks after the last read are empty, or
+// where the index says one holds data, that is lost.
 void AviFrameDecoder::EndReading() {
-    ended_ = atFileEnd_ = true;
-    GiveUpHeld(AV_NOPTS_VALUE);
+    now_.ended = now_.atFileEnd = true;
+    const int64_t lost = FirstChunkWithDataAfter(now_.readTo);
+    if (lost >= 0) Lose(lost);
+    else
+        GiveUpHeld(AV_NOPTS_VALUE);
+}
+
+// The first chunk after chunk that the index names with data; -1 where none is.
+int64_t AviFrameDecoder::FirstChunkWithDataAfter(int64_t chunk) const {
+    const std::span<const AviChunkPlace> places = file_->ChunkPlaces(stream_);
+    const int64_t start = file_->StreamInfo(stream_).start;
+    for (int64_t next = std::max<int64_t>(chunk + 1 - start, 0); size_t(next) < places.size(); ++next)
+        if (places[size_t(next)].size > 0) return start + next;
+    return -1;
 }
 
 // The decoder gives up the pictures it holds back, shown at at (none: each
-// right after the one before). A B-frame whose reference picture after it
-// never came is not whole.
+// right after the one before).
 void AviFrameDecoder::GiveUpHeld(int64_t at) {
     givenUpAt_ = at;
-    if (avcodec_send_packet(decoder_.get(), nullptr) >= 0) Receive();
+    if (avcodec_send_packet(now_.decoder.get(), nullptr) >= 0) Receive();
     givenUpAt_ = AV_NOPTS_VALUE;
-    for (Shown& shown : given_)
-        if (shown.bidirectional) shown.whole = shown.bidirectional = false;
 }
 
 // Takes what shows at or before position, in turn: the last whole picture,
-// or none where a picture that is not whole, or a loss, came after it.
-void AviFrameDecoder::Take(int64_t position) {
-    while (!given_.empty() && given_.front().at <= position) {
-        Shown& shown = given_.front();
-        tookAny_ = true;
+// or none where a picture that is not whole, or a loss, came after it. Before
+// position is settled, a B-frame stops it, whose reference picture after it
+// may still come damaged.
+void AviFrameDecoder::Take(int64_t position, bool settled) {
+    std::deque<Shown>& given = now_.given;
+    while (!given.empty() && given.front().at <= position && (settled || !given.front().bidirectional)) {
+        Shown& shown = given.front();
+        now_.tookAny = true;
         if (shown.whole) {
             Keep(std::move(shown.picture));
-            lackFrom_ = -1;
-        } else if (current_ || lackFrom_ < 0) {
+            now_.lackFrom = -1;
+        } else if (now_.current || now_.lackFrom < 0) {
             Keep(nullptr);
-            lackFrom_ = shown.at;
-            lackSinceSeek_ = false;
+            now_.lackFrom = shown.at;
+            now_.lackSinceSeek = false;
         }
-        given_.pop_front();
+        given.pop_front();
     }
 }
 
 // picture in the place of the one kept, whose frame the decoder fills next
 // where it has none.
 void AviFrameDecoder::Keep(FramePointer picture) {
-    if (current_ && !memory_->spare) {
-        av_frame_unref(current_.get());
-        memory_->spare = std::move(current_);
+    if (now_.current && !memory_->spare) {
+        av_frame_unref(now_.current.get());
+        memory_->spare = std::move(now_.current);
     }
-    current_ = std::move(picture);
+    now_.current = std::move(picture);
 }
 
 // The frame as 24-bit rows, bottom row first, at the decoder's size.

@@ -46,22 +46,31 @@ public:
     // picture shows at the chunk that brought it out of the decoder, less the
     // pictures the decoder holds back to order them; one given up at the end of
     // the data, after the picture before it), or the last picture before it
-    // where none shows there; a chunk the decoder refuses gives none. A stream
-    // whose B-frames are packed with reference frames is left to the decoder,
-    // which gives the packed B-frame with the chunk after. Nothing where that
-    // picture is damaged: marked so by the decoder, or leaning on a
-    // picture that was (a P-frame on the reference picture before it, a B-frame
-    // on those on both sides), or on a key frame the decoder refused or data
-    // lost where the index says it lies, up to the next whole key picture. A
-    // position before the movie's first picture, where its first chunk is a
-    // key frame, shows that picture. Nothing for a position outside the stream.
-    // The answer is the same whatever was asked before: it is decoded forward
-    // from the key frame at or before it, or from the one before that where an
-    // open group of pictures shows it ahead of its key frame. A later position
-    // with no key frame after the chunks read, but for one just after them,
-    // goes on decoding from there without seeking, so a run of frames costs
-    // one seek; reading stops once the pictures have passed the position and
-    // the B-frames before it know the reference picture after them.
+    // where none shows there. A chunk that gives no picture is a dropped frame:
+    // empty, a not-coded picture, or a placeholder of a few bytes the decoder
+    // refuses. A stream whose B-frames are packed with reference frames is left
+    // to the decoder, which gives the packed B-frame with the chunk after.
+    // Nothing where that picture is damaged: marked so by the decoder, or
+    // leaning on a picture that was (a P-frame on the reference picture before
+    // it, a B-frame on those on both sides), or on data lost, up to the next
+    // whole key picture: a chunk that holds a picture (or a key frame's) and is
+    // refused by the decoder, data not where the index says it lies, or not in
+    // the file. What the decoder holds back at a loss shows where the lost chunk
+    // would have brought it out where its display time, which the stream's
+    // headers give, follows the pictures before it; otherwise its place is not
+    // known and it is not had. A position before the movie's first picture
+    // shows that picture. Nothing for a position outside the stream.
+    // The answer is the same whatever was asked before, also on damaged data:
+    // it is decoded forward by a decoding of its own (a new decoder, which has
+    // read nothing before) from the key frame at or before it, or from the one
+    // before that where an open group of pictures shows it ahead of its key
+    // frame. A later position goes on decoding without seeking where that gives
+    // the same: within the group decoding started at, and, the decoding of the
+    // group before kept aside, the frames the next group shows ahead of its key
+    // picture. Reading stops once the pictures have passed the position and the
+    // B-frames before it know the reference picture after them, and at a loss;
+    // the pictures passed are let go as reading goes, so that decoding far into
+    // a group holds no more pictures than decoding near its start.
     // The bitmap is the memory's picture when that has the decoder's size.
     std::optional<DibImage> Frame(int64_t position);
     // The same frame as 32-bit pixels written into rows (the decoder's height of
@@ -78,9 +87,9 @@ public:
     // at the cost of one.
     bool ThumbnailPixels(int64_t position, int width, int height, uint8_t* rows, ptrdiff_t bytesPerLine);
     // Whether the file's data ended before the chunk of the frame at position,
-    // the last one asked: a file cut short. A movie that ends in chunks without
-    // a picture shows its last picture to its end.
-    bool EndsBefore(int64_t position) const { return atFileEnd_ && readTo_ < position; }
+    // the last one asked, which the index does not name: a file cut short. A
+    // movie that ends in chunks without a picture shows its last picture to its end.
+    bool EndsBefore(int64_t position) const;
     // Whether every frame from first, one without a picture, to last lacks one
     // too, so that the two lie in one stretch of frames without a picture.
     // Decodes last unless it was asked last, and the frames before a stretch
@@ -107,24 +116,69 @@ private:
         bool bidirectional = false;  // a B-frame: whole only if the reference picture after it is
     };
 
+    // The display time the headers of a chunk's first picture give.
+    struct ShownTimeOf {
+        int64_t chunk = 0;
+        int64_t time = 0;
+    };
+
+    // One decoding of the stream, by a decoder of its own, from a key frame (or
+    // the stream's first chunk) on.
+    struct Decoding {
+        CodecContext decoder;
+        // A parser of the stream's headers, its context, and the display time
+        // they give of each chunk read.
+        ParserPointer timesParser;
+        CodecContext timesContext;
+        std::vector<ShownTimeOf> shownTimes;
+        // The key frame it started at; the last chunk read; whether nothing
+        // more is read (the file's end, or data out of its place), and whether
+        // that is the file's end; whether the reference picture given last is
+        // whole; the pictures given and not yet taken, in the order they show,
+        // the position of the last and of the last that is not a B-frame.
+        int64_t from = 0;
+        int64_t readTo = -1;
+        bool ended = false;
+        bool atFileEnd = false;
+        bool referenceWhole = false;
+        std::deque<Shown> given;
+        int64_t lastAt = 0;
+        int64_t settledTo = 0;
+        std::optional<int64_t> firstAt;  // where the first picture or loss it gave shows
+        // The position taken to, whether anything was taken there, and its
+        // picture, none where it cannot be had. Where the frames lacking a
+        // picture up to there begin, and whether that is only where decoding
+        // started, the frames before unknown.
+        int64_t takenTo = -1;
+        bool tookAny = false;
+        FramePointer current;
+        int64_t lackFrom = -1;
+        bool lackSinceSeek = false;
+    };
+
     AviFrameDecoder() = default;
-    bool OpenDecoder();
     const AVFrame* Decoded(int64_t position);
-    bool GoesOn(int64_t key, int64_t position) const;
     bool DecodeFrom(int64_t key, int64_t position);
-    bool Seek(int64_t target);
+    bool GoesOn(int64_t start, int64_t position) const;
+    bool Start(int64_t from, int64_t position);
+    bool NewDecoding(int64_t target);
+    bool Rewind();
     void ReadTo(int64_t position);
     bool Settled(int64_t position) const;
     bool ReadChunk();
-    bool InPlace(const AVPacket& packet) const;
-    void Decode(const AVPacket& packet);
+    void NoteShownTime(const AVPacket& packet, int64_t chunk);
+    int64_t FrameTime() const;
+    bool ShowsNext(int64_t chunk) const;
+    bool InPlace(const AVPacket& packet, int64_t chunk) const;
+    void Decode(const AVPacket& packet, int64_t chunk);
     bool IsKeyFrame(int64_t chunk) const;
     void Receive();
-    void Give(FramePointer picture, int64_t at);
+    void Give(FramePointer picture, int64_t at, int64_t chunk);
     void Lose(int64_t chunk);
     void EndReading();
+    int64_t FirstChunkWithDataAfter(int64_t chunk) const;
     void GiveUpHeld(int64_t at);
-    void Take(int64_t position);
+    void Take(int64_t position, bool settled);
     void Keep(FramePointer picture);
     std::optional<DibImage> Picture(const AVFrame& frame);
     const AVFrame* Scaled(const AVFrame& frame, AVPixelFormat format);
@@ -136,35 +190,21 @@ private:
     int width_ = 0;
     int height_ = 0;
     InputContext input_;
-    CodecContext decoder_;
     PacketPointer packet_;
-    // The last position asked (-1 where the next starts anew) and its picture,
-    // none where it cannot be had.
+    // The last position asked (-1 where the next starts anew), answered by the
+    // decoding now; the one before it, set aside while it may answer again.
     int64_t last_ = -1;
-    FramePointer current_;
-    // Since the last seek: the chunk it went to, whether that is the stream's
-    // first and a key frame; the last chunk read; whether nothing more is read
-    // (the file's end, or data out of its place), and whether that is the
-    // file's end; whether the reference picture given last is whole; the
-    // pictures given and not yet passed, in the order they show, the position
-    // of the last and of the last that is not a B-frame; where pictures given
-    // up by the decoder at a loss show; whether anything was taken at or
-    // before the position asked.
-    int64_t start_ = 0;
-    bool fromWholeStart_ = false;
-    int64_t readTo_ = -1;
-    bool ended_ = false;
-    bool atFileEnd_ = false;
-    bool referenceWhole_ = false;
-    std::deque<Shown> given_;
-    int64_t lastAt_ = -1;
-    int64_t settledTo_ = -1;
+    Decoding now_;
+    std::optional<Decoding> aside_;
+    // A group whose key frame's decoding gives nothing up to until: those
+    // frames are the group before's.
+    struct {
+        int64_t key = -1;
+        int64_t until = -1;
+    } ahead_;
+    // While the decoder gives up what it holds: where it shows, and at a loss the chunk lost.
     int64_t givenUpAt_ = AV_NOPTS_VALUE;
-    bool tookAny_ = false;
-    // Where the frames lacking a picture up to the position asked last begin,
-    // and whether that is only where decoding started, the frames before unknown.
-    int64_t lackFrom_ = -1;
-    bool lackSinceSeek_ = false;
+    int64_t lostChunk_ = -1;
     // Reused between frames: the frame the decoder fills next, the scaled picture and the scaler.
     FrameMemory own_;
     FrameMemory* memory_ = &own_;

@@ -62,7 +62,6 @@ void SetFfmpegLibrariesForTests(const QStringList& libraries);
     X(av_frame_make_writable)          \
     X(av_frame_unref)                  \
     X(av_guess_format)                 \
-    X(av_index_search_timestamp)       \
     X(av_interleaved_write_frame)      \
     X(av_log_set_level)                \
     X(av_malloc)                       \
@@ -72,6 +71,9 @@ void SetFfmpegLibrariesForTests(const QStringList& libraries);
     X(av_packet_free)                  \
     X(av_packet_rescale_ts)            \
     X(av_packet_unref)                 \
+    X(av_parser_close)                 \
+    X(av_parser_init)                  \
+    X(av_parser_parse2)                \
     X(av_read_frame)                   \
     X(av_reduce)                       \
     X(av_rescale)                      \
@@ -102,7 +104,6 @@ void SetFfmpegLibrariesForTests(const QStringList& libraries);
     X(avformat_close_input)            \
     X(avformat_find_stream_info)       \
     X(avformat_free_context)           \
-    X(avformat_index_get_entry)        \
     X(avformat_new_stream)             \
     X(avformat_open_input)             \
     X(avformat_seek_file)              \
@@ -150,7 +151,6 @@ void* FfmpegFunction(FfmpegFunctionIndex index);
 #define av_frame_make_writable ORVELLINE_FFMPEG(av_frame_make_writable)
 #define av_frame_unref ORVELLINE_FFMPEG(av_frame_unref)
 #define av_guess_format ORVELLINE_FFMPEG(av_guess_format)
-#define av_index_search_timestamp ORVELLINE_FFMPEG(av_index_search_timestamp)
 #define av_interleaved_write_frame ORVELLINE_FFMPEG(av_interleaved_write_frame)
 #define av_log_set_level ORVELLINE_FFMPEG(av_log_set_level)
 #define av_malloc ORVELLINE_FFMPEG(av_malloc)
@@ -160,6 +160,9 @@ void* FfmpegFunction(FfmpegFunctionIndex index);
 #define av_packet_free ORVELLINE_FFMPEG(av_packet_free)
 #define av_packet_rescale_ts ORVELLINE_FFMPEG(av_packet_rescale_ts)
 #define av_packet_unref ORVELLINE_FFMPEG(av_packet_unref)
+#define av_parser_close ORVELLINE_FFMPEG(av_parser_close)
+#define av_parser_init ORVELLINE_FFMPEG(av_parser_init)
+#define av_parser_parse2 ORVELLINE_FFMPEG(av_parser_parse2)
 #define av_read_frame ORVELLINE_FFMPEG(av_read_frame)
 #define av_reduce ORVELLINE_FFMPEG(av_reduce)
 #define av_rescale ORVELLINE_FFMPEG(av_rescale)
@@ -190,7 +193,6 @@ void* FfmpegFunction(FfmpegFunctionIndex index);
 #define avformat_close_input ORVELLINE_FFMPEG(avformat_close_input)
 #define avformat_find_stream_info ORVELLINE_FFMPEG(avformat_find_stream_info)
 #define avformat_free_context ORVELLINE_FFMPEG(avformat_free_context)
-#define avformat_index_get_entry ORVELLINE_FFMPEG(avformat_index_get_entry)
 #define avformat_new_stream ORVELLINE_FFMPEG(avformat_new_stream)
 #define avformat_open_input ORVELLINE_FFMPEG(avformat_open_input)
 #define avformat_seek_file ORVELLINE_FFMPEG(avformat_seek_file)
@@ -235,6 +237,9 @@ struct FreeFrame {
 struct FreePacket {
     void operator()(AVPacket* packet) const { av_packet_free(&packet); }
 };
+struct FreeParser {
+    void operator()(AVCodecParserContext* parser) const { av_parser_close(parser); }
+};
 struct FreeScaler {
     void operator()(SwsContext* context) const { sws_freeContext(context); }
 };
@@ -250,6 +255,7 @@ using FramePointer = std::unique_ptr<AVFrame, FreeFrame>;
 using PacketPointer = std::unique_ptr<AVPacket, FreePacket>;
 using CodecParameters = std::unique_ptr<AVCodecParameters, FreeCodecParameters>;
 using ScalerPointer = std::unique_ptr<SwsContext, FreeScaler>;
+using ParserPointer = std::unique_ptr<AVCodecParserContext, FreeParser>;
 
 // A subtitle that frees its rectangles when it goes.
 struct OwnedSubtitle : AVSubtitle {

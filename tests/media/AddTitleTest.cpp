@@ -231,7 +231,11 @@ TEST_F(AddTitleTest, WithoutMediaNothingIsWrittenAndTheUserIsTold) {
     EXPECT_FALSE(Shared().FileChanged);
 }
 
-TEST_F(AddTitleTest, AMovieWithoutReadableStreamsGivesATitleWithoutTracks) {
+// A movie the reader refuses (missing, a folder, no AVI, cut short, its index
+// naming two chunks out of the file's order) is told with the reason, and no
+// window opens for it: nothing is written. A movie that is read but holds no
+// stream gives a title without tracks.
+TEST_F(AddTitleTest, AMovieThatCannotBeReadIsToldAndGivesNoTitle) {
     const QString good = MakeMovie("good.avi", {"Audio - en"});
     QDir().mkpath(TestProgramFolder() + "/folder.avi");
     const QString notAvi = TestProgramFolder() + "/wave.avi";
@@ -239,49 +243,50 @@ TEST_F(AddTitleTest, AMovieWithoutReadableStreamsGivesATitleWithoutTracks) {
     const QString truncated = TestProgramFolder() + "/cut short.avi";
     QFile::copy(good, truncated);
     QFile::resize(truncated, FindInFile(truncated, "strn"));
-    const struct {
-        QString movie;
-        bool message;
-    } cases[] = {
-        {TestProgramFolder() + "/missing.avi", true},
-        {TestProgramFolder() + "/folder.avi", true},
-        {notAvi, true},
-        {truncated, true},
-        {WriteStreams("no streams.avi", {}, 40000), false},
-    };
-    for (const auto& c : cases) {
-        SCOPED_TRACE(c.movie.toStdString());
-        if (c.message) Dialogs().ExpectMessage("Error geting info for file");
-        ExpectNewTitleWindow([](frmNewTitle& window) {
-            EXPECT_EQ(window.lstTracks->ItemCount(), 0);
-            EXPECT_EQ(Entries(*window.Combo1), QStringList{"<none>"});
-            EXPECT_EQ(Entries(*window.Combo2), QStringList{"<none>"});
-            PressOk(window);
-        });
-        const int32_t titleID = Project().NextObjectID;
-        ASSERT_TRUE(AddTitle(*form, c.movie));
-        EXPECT_EQ(Project().GetAllNodesInNode(Element(titleID), "MediaTrack"), QStringList());
-        EXPECT_EQ(Value(titleID + 3, "location"), c.movie);
-        EXPECT_EQ(Value(titleID, "defaultAudioTrack"), "none");
-        EXPECT_EQ(Value(titleID, "defaultSubtitleTrack"), "none");
-        EXPECT_EQ(Project().NextObjectID, titleID + 4);
+    const QString swapped = TestProgramFolder() + "/two chunks swapped.avi";
+    ASSERT_TRUE(MakeAviFixture(swapped, MediaFixture{}) && ReorderIdx1(swapped, Idx1Order::TwoFramesSwapped));
+    for (const auto& [movie, reason] : std::vector<std::pair<QString, QString>>{
+             {TestProgramFolder() + "/missing.avi", "No such file"},
+             {TestProgramFolder() + "/folder.avi", ""},
+             {notAvi, "not an AVI file"},
+             {truncated, ""},
+             {swapped, "the index names "},
+         }) {
+        SCOPED_TRACE(movie.toStdString());
+        const QStringList before = Outline();
+        Dialogs().ExpectMessage("Error geting info for file\r\n" + movie + "\r\n" + reason);
+        EXPECT_FALSE(AddTitle(*form, movie));
+        Dialogs().VerifyAllShown();
+        EXPECT_EQ(Outline(), before);
+        EXPECT_EQ(Project().NextObjectID, 8);
+        EXPECT_FALSE(Shared().FileChanged);
     }
+
+    const QString noStreams = WriteStreams("no streams.avi", {}, 40000);
+    ExpectNewTitleWindow([](frmNewTitle& window) {
+        EXPECT_EQ(window.lstTracks->ItemCount(), 0);
+        EXPECT_EQ(Entries(*window.Combo1), QStringList{"<none>"});
+        EXPECT_EQ(Entries(*window.Combo2), QStringList{"<none>"});
+        PressOk(window);
+    });
+    ASSERT_TRUE(AddTitle(*form, noStreams));
+    EXPECT_EQ(Project().GetAllNodesInNode(Element(8), "MediaTrack"), QStringList());
+    EXPECT_EQ(Value(11, "location"), noStreams);
+    EXPECT_EQ(Value(8, "defaultAudioTrack"), "none");
+    EXPECT_EQ(Project().NextObjectID, 12);
 }
 
 // A movie whose name leads to no file (a named pipe no writer opens, the
 // device that never ends and a link to it, a socket, a folder) is told at once,
-// naming what it leads to, as a movie that cannot be read: in a copy of its
-// own, so that a wait on the pipe fails the test rather than holding it.
+// naming what it leads to, as a movie that cannot be read, and no window opens
+// for it: in a copy of its own, so that a wait on the pipe fails the test
+// rather than holding it.
 TEST_F(AddTitleTest, AMovieThatIsNoFileIsToldAtOnce) {
     if (!IsSecondCopy()) return ExpectPassed(*StartSecondCopy());
     for (const NameOfNoFile& name : MakeNamesOfNoFile(TestProgramFolder(), "movie")) {
         SCOPED_TRACE(name.path.toStdString());
         Dialogs().ExpectMessage("Error geting info for file\r\n" + name.path + "\r\n" + name.words);
-        ExpectNewTitleWindow([](frmNewTitle& window) {
-            EXPECT_EQ(window.lstTracks->ItemCount(), 0);
-            PressOk(window);
-        });
-        ASSERT_TRUE(AddTitle(*form, name.path));
+        ASSERT_FALSE(AddTitle(*form, name.path));
         Dialogs().VerifyAllShown();
     }
 }

@@ -345,11 +345,10 @@ TYPED_TEST(PreviewPlayerTest, MoviesWithOddChunksShowFfmpegsPictureAtEveryFrame)
             if (frame != *at) goTo(frame, "jumped to", [&] { step(frame); });
         }
         if (*at != 0) goTo(0, "jumped to", [&] { step(0); });
-        // Played up to its last chunk that holds data: FFmpeg's reader passes
-        // over empty ones, so that where they end the movie, its data ends.
+        // Played to its last frame, also where chunks without a picture end it.
         this->Press(this->Dialog().Command3);
         ASSERT_EQ(GetStatusMultimedia(alias), "playing");
-        for (int frame = 1; frame <= LastChunkWithData(movie); ++frame)
+        for (int frame = 1; frame < length; ++frame)
             goTo(frame, "played to", [&] {
                 this->clock.AdvanceMs(40);
                 MciShowCurrentFrame(alias);

@@ -465,10 +465,9 @@ qint64 BytesReadByUs() {
 
 // Frames asked in a run through a movie that cannot be decoded after its first
 // key frame, as a moving chapter menu asks them: its chunks' data zeroed, the
-// decoder refuses them. Those of the first group carry no picture, dropped
-// frames that show the first key frame's; the key frame after them was a
-// picture all later frames lean on, and none is had from there, and none reads
-// the movie to its end looking for a frame that never comes.
+// decoder refuses them. Each held a picture that the frames after it lean on,
+// so none is had after the first, and none reads the movie to its end looking
+// for a frame that never comes.
 TEST(AviFrameDecoder, FramesThatCannotBeDecodedCostNoReadToTheEnd) {
     const QString movie = FixturePath("spoilt.avi");
     ASSERT_TRUE(MakeAviFixture(movie, NumberedVideo(2000, 100)));
@@ -479,9 +478,9 @@ TEST(AviFrameDecoder, FramesThatCannotBeDecodedCostNoReadToTheEnd) {
     ASSERT_GE(before, 0) << "no count of the bytes read";
     for (int position = 0; position < 150; ++position) {
         const std::optional<DibImage> frame = decoder->Frame(position);
-        if (position < 100) {
-            ASSERT_TRUE(frame) << position;
-            EXPECT_EQ(FrameNumberOf(DibToImage(*frame)), 0) << position;
+        if (position == 0) {
+            ASSERT_TRUE(frame);
+            EXPECT_EQ(FrameNumberOf(DibToImage(*frame)), 0);
         } else {
             EXPECT_FALSE(frame) << position;
         }
@@ -772,14 +771,12 @@ std::string Shows(const QImage& picture) {
     return picture.isNull() ? "none" : "picture " + std::to_string(FrameNumberOf(picture));
 }
 
-}  // namespace
-
-// Movies whose chunks are odd as users meet them (OddChunkMovies): at every
-// position, in one run through the movie, from a fresh reader, in jumps in any
-// order and from the start back to each, the reader gives the picture FFmpeg's
-// decode of the file shows there, and none where the movie is damaged.
-TEST(AviFrameDecoder, GivesFfmpegsPictureAtEveryPositionOfMoviesWithOddChunks) {
-    for (const OddChunkMovie& odd : OddChunkMovies()) {
+// At every position of the movie, in one run through it, from a fresh reader,
+// in jumps in any order and from the start back to each, the reader gives the
+// picture FFmpeg's decode of the file shows there, and none where the movie is
+// damaged.
+void ExpectFfmpegsPictureAtEveryPosition(const std::vector<OddChunkMovie>& movies) {
+    for (const OddChunkMovie& odd : movies) {
         SCOPED_TRACE(odd.what);
         const QString movie = FixturePath("odd.avi");
         const std::vector<QImage> expected = MakeOddChunkMovie(movie, odd);
@@ -808,11 +805,76 @@ TEST(AviFrameDecoder, GivesFfmpegsPictureAtEveryPositionOfMoviesWithOddChunks) {
     }
 }
 
+}  // namespace
+
+// Movies whose chunks are odd as users meet them (OddChunkMovies), of numbered
+// pictures and of moving ones.
+TEST(AviFrameDecoder, GivesFfmpegsPictureAtEveryPositionOfMoviesWithOddChunks) {
+    ExpectFfmpegsPictureAtEveryPosition(OddChunkMovies());
+    ExpectFfmpegsPictureAtEveryPosition(OddChunkMoviesOfMovingPictures());
+}
+
+// ffmpeg's movie of B-frames, a key frame every 6, damaged: the stream headers
+// that lead a key frame's picture (the code of the header that tells the
+// decoder of B-frames and times made another), at the movie's start and mid-
+// movie; the index marking its last chunk, a B-frame's, a key frame (FFmpeg's
+// reader unmarks it once it reads it). Each position gives what a fresh reader
+// gives there: in a run from each position on, a run back from the end, and
+// jumps in any order.
+TEST(AviFrameDecoder, OnADamagedMovieEachPositionGivesTheSameWhateverWasAskedBefore) {
+    const QByteArray header("\0\0\x01\x20", 4);
+    const auto headerOf = [&](int key) {
+        return [&header, key](const QString& path) {
+            const qint64 at = FindInFile(path, header, key);
+            return at > 0 && PatchFileUint32(path, at, qFromLittleEndian<quint32>("\0\0\x01\x70"));
+        };
+    };
+    const struct {
+        const char* what;
+        std::function<bool(const QString&)> damage;
+    } cases[] = {
+        {"the first key frame's headers", headerOf(0)},
+        {"a key frame's headers mid-movie", headerOf(2)},
+        {"the last chunk marked a key frame",
+         [](const QString& path) {
+             const Idx1Entry last = NthIdx1Entry(path, "00dc", 29);
+             return last.field > 0 && PatchFileUint32(path, last.field - 4, 0x10);
+         }},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.what);
+        const QString movie = FixturePath("damaged.avi");
+        FfmpegMovie made;
+        made.frames = 30;
+        made.keyInterval = 6;
+        ASSERT_TRUE(MakeFfmpegMovie(movie, made) && c.damage(movie));
+        const QSize size = FrameSizeOf(movie);
+        const auto open = [&] { return AviFrameDecoder::Open(movie, 0, size.width(), size.height()); };
+        std::vector<QImage> fresh;
+        for (int position = 0; position < made.frames; ++position) fresh.push_back(PixelsAt(*open(), position, size));
+        const auto expectAt = [&](AviFrameDecoder& decoder, int position, const std::string& how) {
+            const QImage shown = PixelsAt(decoder, position, size);
+            EXPECT_TRUE(shown == fresh[size_t(position)]) << how << " " << position;
+        };
+        for (int from = 0; from < made.frames; ++from) {
+            const auto run = open();
+            for (int position = from; position < std::min(from + 8, made.frames); ++position)
+                expectAt(*run, position, "run from " + std::to_string(from) + " to");
+        }
+        const auto jumping = open();
+        for (int position = made.frames - 1; position >= 0; --position) expectAt(*jumping, position, "back to");
+        std::mt19937 random(3);
+        for (int jump = 0; jump < 3 * made.frames; ++jump)
+            expectAt(*jumping, int(random() % unsigned(made.frames)), "jump to");
+    }
+}
+
 // A movie whose first frame is dropped, its first chunk empty or a placeholder
-// rather than a key frame: nothing shows before its first picture, which is
-// the second frame's on the file's timeline, and every later position p
-// shows picture p - 1.
-TEST(AviFrameDecoder, AMovieStartingWithADroppedFrameShowsNothingBeforeItsFirstPicture) {
+// rather than a key frame: before its first picture, which is the second
+// frame's on the file's timeline, that picture shows, as a dropped frame
+// anywhere shows a picture beside it, and every later position p shows
+// picture p - 1.
+TEST(AviFrameDecoder, AMovieStartingWithADroppedFrameShowsItsFirstPictureThere) {
     for (const bool placeholder : {false, true}) {
         SCOPED_TRACE(placeholder ? "placeholder" : "empty");
         const QString movie = FixturePath("dropped first.avi");
@@ -820,7 +882,7 @@ TEST(AviFrameDecoder, AMovieStartingWithADroppedFrameShowsNothingBeforeItsFirstP
         made.frames = 30;
         ASSERT_TRUE(MakeFfmpegMovie(movie, made));
         ASSERT_TRUE(InsertVideoChunk(movie, 0, placeholder ? QByteArray(8, '\0') : QByteArray()));
-        const auto shows = [](int position) { return position - 1; };
+        const auto shows = [](int position) { return std::max(position - 1, 0); };
         const auto run = AviFrameDecoder::Open(movie, 0, 64, 48);
         ASSERT_TRUE(run);
         for (int position = 0; position <= made.frames; ++position)

@@ -377,6 +377,31 @@ TEST_F(MciTest, ATruncatedFilePlaysToTheEndOfItsData) {
     ExpectAt(50, 29);
 }
 
+// A movie of 20 seconds whose chunks after the twelfth are empty, a still held
+// by dropped frames as capture programs write it: its data ends early, but not
+// before the chunks its index names, and it plays its 20 seconds, showing its
+// last picture to the end.
+TEST_F(MciTest, AMovieEndingInDroppedFramesPlaysToItsEnd) {
+    MediaFixture fixture = NumberedMovie();
+    fixture.frames = 12;
+    const QString path = MakeMovie("still end.avi", fixture);
+    for (int chunk = 12; chunk < 500; ++chunk) ASSERT_TRUE(InsertVideoChunk(path, chunk, QByteArray()));
+    Open(path);
+    EXPECT_EQ(MciLength("video1"), 500);
+    MciPlay("video1", std::nullopt, std::nullopt);
+    int playedMs = 0;
+    for (const int frame : {5, 12, 13, 250, 499}) {
+        clock.AdvanceMs(frame * 40 - std::exchange(playedMs, frame * 40));
+        MciShowCurrentFrame("video1");
+        EXPECT_EQ(MciMode("video1"), "playing") << frame;
+        ExpectAt(frame, std::min(frame, 11));
+    }
+    clock.AdvanceMs(40);
+    MciShowCurrentFrame("video1");
+    EXPECT_EQ(MciMode("video1"), "stopped");
+    ExpectAt(500, 11);
+}
+
 // A P-frame's picture junk after its header: the decoder marks it damaged, and
 // the frames leaning on it up to the next key frame cannot be had either.
 TEST_F(MciTest, AFrameThatDoesNotDecodeKeepsTheLastGoodPicture) {
@@ -582,5 +607,5 @@ TEST_F(MciTest, AMovieDamagedInsideAGroupShowsEveryWholeFrameAndTellsTheFirstLos
         ASSERT_EQ(MciSeek("video1", frame), MciError::None);
         expectShown(frame);
     }
-    EXPECT_EQ(told, (std::vector<int64_t>{99, 100})) << "jumped";
+    EXPECT_EQ(told, (std::vector<int64_t>{120, 100, 110})) << "jumped";
 }

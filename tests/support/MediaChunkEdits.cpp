@@ -173,13 +173,6 @@ bool InsertVideoChunk(const QString& path, int before, const QByteArray& data) {
     return WriteMediaFile(path, bytes);
 }
 
-int LastChunkWithData(const QString& path) {
-    const std::vector<ChunkPlace> chunks = VideoChunksOf(ReadTestFile(path));
-    for (int n = int(chunks.size()) - 1; n >= 0; --n)
-        if (chunks[size_t(n)].size > 0) return n;
-    return -1;
-}
-
 Idx1Entry NthIdx1Entry(const QString& path, const QByteArray& id, int n) {
     const QByteArray bytes = ReadTestFile(path);
     for (qsizetype entry = bytes.lastIndexOf("idx1") + 8; entry + 16 <= bytes.size(); entry += 16)
@@ -266,11 +259,15 @@ std::function<bool(const QString&)> Ours(int frames, int bFrames, bool packed = 
     };
 }
 
-// ffmpeg's movie of 12 numbered frames with two B-frames (FfmpegMovie).
-std::function<bool(const QString&)> Ffmpegs(int keyInterval, int soundRate = 0) {
+// ffmpeg's movie of numbered frames, or of its moving pattern, with two
+// B-frames where not said (FfmpegMovie).
+std::function<bool(const QString&)> Ffmpegs(int keyInterval, int soundRate = 0, int frames = 12, int bFrames = 2,
+                                            bool moving = false) {
     return [=](const QString& path) {
         FfmpegMovie movie;
-        movie.frames = 12;
+        movie.frames = frames;
+        movie.bFrames = bFrames;
+        movie.moving = moving;
         movie.keyInterval = keyInterval;
         movie.soundRate = soundRate;
         return MakeFfmpegMovie(path, movie);
@@ -302,8 +299,8 @@ QByteArray VideoChunk(const QString& path, int n) {
     return size_t(n) < chunks.size() ? bytes.mid(chunks[size_t(n)].at + 8, chunks[size_t(n)].size) : QByteArray();
 }
 
-// The data of video chunk n after its first keep bytes (the picture's header)
-// made junk that holds no start code, as a bad copy leaves it.
+// The data of video chunk n after its first keep bytes (the picture's header,
+// or none) made junk that holds no start code, as a bad copy leaves it.
 bool JunkAfterTheHeader(const QString& path, int n, int keep) {
     QByteArray data = VideoChunk(path, n);
     std::mt19937 random(7);
@@ -339,6 +336,8 @@ const std::vector<OddChunkMovie>& OddChunkMovies() {
     // packed, one         I0 P2B1 N P4B3 N I6B5 N P8B7 N P10B9 N I12B11 N (or .. N P11 I12)
     // packed, two         I0 P3B1 B2 N I6B4 B5 N P9B7 B8 N I12B10 B11 N P13
     // ffmpeg's, -g 6      I0 P3 B1 B2 I6 B4 B5 P9 B7 B8 I11 B10
+    // ffmpeg's, -g 12     I0 P3 B1 B2 P6 B4 B5 P9 B7 B8 I12 B10 B11 .. (24 frames)
+    // ffmpeg's, no B      I0 P1 .. P5 I6 P7 .. P11
     // ffmpeg's, sound     I0 (empty) P3 B1 B2 P6 B4 B5 P9 B7 B8 P11 B10
     static const std::vector<OddChunkMovie> movies = {
         {"no B-frames, ending on a P-frame: 1 byte at the start, 8 mid-movie, an empty chunk at the end",
@@ -419,6 +418,56 @@ const std::vector<OddChunkMovie>& OddChunkMovies() {
          [](const QString& path) { return JunkAfterTheHeader(path, 3, 8); }, 3, 6},
         {"two B-frames: zeroed with the chunk headers from a key frame's chunk", Ours(13, 2),
          [](const QString& path) { return ZeroVideoChunks(path, 4, 5); }, 4, 12},
+        // The decoder marks the P-frame damaged, and not the B-frames shown before it, which lean on it.
+        {"ffmpeg's two B-frames, a key frame every 6: a P-frame's picture junk from its middle", Ffmpegs(6),
+         [](const QString& path) { return JunkAfterTheHeader(path, 7, int(VideoChunk(path, 7).size() / 2)); }, 7, 11},
+        // A chunk that holds a picture, all of it junk or zeros, is refused by the decoder: the pictures that lean
+        // on it are lost up to the next key picture, the one held back before it kept. Past the last group, that
+        // key picture shows after the B-frames ahead of it, which lean on the lost chunk.
+        {"ffmpeg's two B-frames, a key frame every 6: a P-frame's chunk junk, whole", Ffmpegs(6),
+         [](const QString& path) { return JunkAfterTheHeader(path, 7, 0); }, 7, 11},
+        {"ffmpeg's two B-frames, a key frame every 12: a P-frame's chunk zeros, whole", Ffmpegs(12, 0, 24),
+         [](const QString& path) { return ZeroVideoChunkData(path, 4, 4); }, 4, 12},
+        {"packed, two B-frames: a P-frame's chunk with its packed B-frame junk, whole", Ours(14, 2, true),
+         [](const QString& path) { return JunkAfterTheHeader(path, 7, 0); }, 7, 12},
+        {"ffmpeg's, no B-frames: the P-frame's chunk just after a key frame zeros, whole", Ffmpegs(6, 0, 12, 0),
+         [](const QString& path) { return ZeroVideoChunkData(path, 7, 7); }, 7, 12},
+        {"ffmpeg's, no B-frames: the P-frame's chunk just before a key frame junk, whole", Ffmpegs(6, 0, 12, 0),
+         [](const QString& path) { return JunkAfterTheHeader(path, 5, 0); }, 5, 6},
+        // Without the stream's headers the decoder learns that it holds back pictures to order B-frames only
+        // once it has given the P-frame after the first picture.
+        {"ffmpeg's two B-frames, a key frame every 6: the first key frame's stream headers lost", Ffmpegs(6),
+         [](const QString& path) {
+             const qint64 header = FindInFile(path, QByteArray("\0\0\x01\x20", 4));
+             return header > 0 && PatchFileUint32(path, header, qFromLittleEndian<quint32>("\0\0\x01\x70"));
+         },
+         0, 0},
+        {"ffmpeg's two B-frames, a key frame every 6: a key frame's chunk 8 bytes", Ffmpegs(6),
+         [](const QString& path) { return ReplaceVideoChunk(path, 4, Placeholder(8)); }, 4, 11},
+        {"ffmpeg's two B-frames, a key frame every 6: zeroed with the chunk headers to the end", Ffmpegs(6),
+         [](const QString& path) { return ZeroVideoChunks(path, 7, 11); }, 7, 12},
+        // Zeroed with the chunk headers after an open group's B-frames: its key picture, held back by the
+        // decoder, shows after them, where its display time says.
+        {"ffmpeg's two B-frames, a key frame every 6: zeroed with the chunk headers after an open group's B-frames",
+         Ffmpegs(6), [](const QString& path) { return ZeroVideoChunks(path, 7, 8); }, 7, 11},
+        // FFmpeg's reader places the index's entries by the first chunk of the movie list, here the sound's.
+        {"ffmpeg's two B-frames with 22,050 Hz sound: the index names each stream's chunks in turn",
+         [](const QString& path) {
+             return Ffmpegs(250, 22050)(path) && FindInFile(path, "movi01wb") > 0 &&
+                    ReorderIdx1(path, Idx1Order::StreamAfterStream);
+         },
+         {},
+         0,
+         0},
+    };
+    return movies;
+}
+
+const std::vector<OddChunkMovie>& OddChunkMoviesOfMovingPictures() {
+    // ffmpeg's, -g 12     I0 P3 B1 B2 P6 B4 B5 P9 B7 B8 I12 B10 B11 .. (24 frames)
+    static const std::vector<OddChunkMovie> movies = {
+        {"ffmpeg's moving pattern, two B-frames, a key frame every 12: a P-frame's chunk junk, whole",
+         Ffmpegs(12, 0, 24, 2, true), [](const QString& path) { return JunkAfterTheHeader(path, 4, 0); }, 4, 12},
     };
     return movies;
 }

@@ -74,9 +74,11 @@ bool ReplaceVideoChunk(const QString& path, int n, const QByteArray& data);
 // chunks that carry no picture (empty, placeholders of 1 to 20 bytes without
 // a start code, valid not-coded pictures) at the start, after a B-frame
 // mid-movie, at the end and as a whole tail; a chunk holding two pictures;
-// a picture's data junk; chunks zeroed with their headers. Ours (MediaFixture,
-// 64 x 48, a key frame every 6 but where said) and ffmpeg's, with 0 to 2 B-frames, packed or
-// not, ending on I-, P- and B-frames.
+// a picture's data junk; a picture's whole chunk junk or zeros, which the
+// decoder refuses; chunks zeroed with their headers; an index that names each
+// stream's chunks in turn. Ours (MediaFixture, 64 x 48, a key frame every 6
+// but where said) and ffmpeg's, with 0 to 2 B-frames, packed or not, ending
+// on I-, P- and B-frames.
 struct OddChunkMovie {
     const char* what;
     std::function<bool(const QString& path)> make;
@@ -87,19 +89,22 @@ struct OddChunkMovie {
     int lostTo = 0;
 };
 const std::vector<OddChunkMovie>& OddChunkMovies();
+// A refused chunk in ffmpeg's moving pattern, whose P-frames code changes all
+// over the picture as those of real movies do: pictures that bear no number,
+// to be told apart whole.
+const std::vector<OddChunkMovie>& OddChunkMoviesOfMovingPictures();
 
 // A movie of ffmpeg's (FfmpegMovie) of 250 frames numbered with 9 bars, two
 // B-frames between references and a key frame every 50 frames, its video
 // chunks 100 to 130 zeroed with their headers: the damage starts inside the
 // group of chunk 97, whose key picture 99 shows after the B-frames 97 and 98
-// of chunks 98 and 99. Where it shows depends on the chunks lost after it (a
-// B-frame's would show before it), so the last picture had is 98; the next
-// intact group is that of chunk 145, whose key picture is 147. False when it
-// cannot be made or is not so.
+// of chunks 98 and 99, and is the last picture had (its display time follows
+// theirs, so nothing lost shows before it); the next intact group is that of
+// chunk 145, whose key picture is 147. False when it cannot be made or is not so.
 struct DamagedInsideAGroup {
     static constexpr int kFrames = 250;
     static constexpr int kBars = 9;
-    static constexpr int kLastWhole = 98;
+    static constexpr int kLastWhole = 99;
     static constexpr int kTakenUp = 147;
     // Whether the frame at position can be had: all but those between.
     static bool Had(int position) { return position <= kLastWhole || position >= kTakenUp; }
@@ -114,10 +119,6 @@ struct DamagedInsideTwoGroups : DamagedInsideAGroup {
     static bool Had(int position) { return DamagedInsideAGroup::Had(position) && position < kSecondLost; }
 };
 bool MakeMovieDamagedInsideTwoGroups(const QString& path);
-
-// The last video chunk (counted as ZeroVideoChunks counts them) of a one-RIFF
-// AVI that holds data; -1 where none does.
-int LastChunkWithData(const QString& path);
 
 // The offset of the first occurrence of text in the file (the one after
 // `occurrence` others), or -1.

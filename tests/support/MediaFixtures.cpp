@@ -501,9 +501,14 @@ bool MakeFfmpegMovie(const QString& path, const FfmpegMovie& movie) {
         QString("bitand(N\\,pow(2\\,%1-floor(X*%2/W)))").arg(movie.numberBars - 1).arg(movie.numberBars);
     const QString seconds = QString::number(movie.frames / 25.0);
     const QString pictures =
-        QString("color=c=black:s=%1x%2:r=25:d=%3,format=yuv420p,").arg(movie.width).arg(movie.height).arg(seconds) +
-        QString("geq=lum='if(%1\\,82\\,if(%2\\,235\\,16))':cb='if(%1\\,85\\,128)':cr='if(%1\\,255\\,128)'")
-            .arg(red, bit);
+        movie.moving
+            ? QString("testsrc2=s=%1x%2:r=25:d=%3").arg(movie.width).arg(movie.height).arg(seconds)
+            : QString("color=c=black:s=%1x%2:r=25:d=%3,format=yuv420p,")
+                      .arg(movie.width)
+                      .arg(movie.height)
+                      .arg(seconds) +
+                  QString("geq=lum='if(%1\\,82\\,if(%2\\,235\\,16))':cb='if(%1\\,85\\,128)':cr='if(%1\\,255\\,128)'")
+                      .arg(red, bit);
     QStringList arguments{"-v", "error", "-y", "-f", "lavfi", "-i", pictures};
     if (movie.soundRate > 0)
         arguments +=

@@ -99,6 +99,8 @@ bool MakeOpenDmlFixture(const QString& path, const MediaFixture& fixture, int ri
 // sample rate. The bottom quarter of every frame is pure red, as with
 // MediaFixture's redBar. With B-frames and 22,050 Hz sound the muxer starts
 // the video a frame time late: the chunk after the first key frame is empty.
+// With moving, the frames are ffmpeg's moving test pattern (testsrc2) instead,
+// which P-frames code as changes all over the picture.
 struct FfmpegMovie {
     int width = 144;
     int height = 48;
@@ -107,6 +109,7 @@ struct FfmpegMovie {
     int bFrames = 2;
     int numberBars = 8;  // as MediaFixture's
     int soundRate = 0;   // 0: no sound
+    bool moving = false;
 };
 bool MakeFfmpegMovie(const QString& path, const FfmpegMovie& movie);
 

@@ -128,7 +128,7 @@ std::vector<QImage> PicturesByPosition(const QString& path) {
         const int64_t at =
             frame.pkt_dts != AV_NOPTS_VALUE ? frame.pkt_dts - std::max(decoder.has_b_frames, 0) : last + 1;
         const QImage picture = PictureOf(frame, scaler);
-        if (last < 0 && file->FindKeyFrame(0, 0, AviSearch::PreviousKey) == 0)
+        if (last < 0 && frame.pict_type == AV_PICTURE_TYPE_I)
             for (int64_t before = 0; before < std::min<int64_t>(at, int64_t(pictures.size())); ++before)
                 pictures[size_t(before)] = picture;
         for (int64_t shown = std::max<int64_t>(at, 0); shown < int64_t(pictures.size()); ++shown)

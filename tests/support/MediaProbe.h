@@ -39,7 +39,7 @@ std::vector<DecodedFrame> DecodedFrames(const QString& path, int most = INT_MAX)
 // from the chunk that brought it out (its packet's decoding timestamp) less the
 // pictures the decoder holds back to order its B-frames, or, given up at the
 // end, right after the picture before it, up to the next; before the first,
-// that picture where the stream's first chunk is a key frame, none otherwise.
+// that picture where it is a key picture, none otherwise.
 std::vector<QImage> PicturesByPosition(const QString& path);
 
 struct OddChunkMovie;

@@ -280,16 +280,15 @@ TEST_F(ChapterThumbnailsTest, AFirstChapterOfAMovieStartingAFrameLateShowsTheFir
 
 // ffmpeg's movie of B-frames zeroed over a span from inside a group of
 // pictures, headers and all: the chapters before the damage show their frames,
-// the B-frame shown last before it included; a chapter on the key picture the
-// decoder held back when the data was lost, or in the span, shows no picture
-// and tells once; one on the next intact group's key picture shows it.
+// the B-frame shown last before it and the key picture the decoder held back
+// when the data was lost included; a chapter in the span shows no picture and
+// tells once; one on the next intact group's key picture shows it.
 TEST_F(ChapterThumbnailsTest, ThumbnailsOfAMovieDamagedInsideAGroupAreTheirFramesOrNoneWithABox) {
     using Movie = DamagedInsideAGroup;
     const QString movie = TestProgramFolder() + "/inside.avi";
     ASSERT_TRUE(MakeMovieDamagedInsideAGroup(movie));
     const std::vector<int> starts = {50, 98, 99, 110, 147};
     OpenTitles({starts}, "inside.avi");
-    Dialogs().ExpectMessage(QString("Can not get frame of file '%1' (99)").arg(movie));
     Dialogs().ExpectMessage(QString("Can not get frame of file '%1' (110)").arg(movie));
     ChooseTitle(0);
     Dialogs().VerifyAllShown();
@@ -319,8 +318,9 @@ TEST_F(ChapterThumbnailsTest, AMovingPageOfAMovieDamagedInsideAGroupTellsOnceFor
     window.picTemp = QImage();
     window.Text1->setText("2");
     const QString further = "\r\nFurther frames of this chapter that can not be got: %1";
-    Dialogs().ExpectMessage(notGot.arg(Movie::kLastWhole + 1) + further.arg(11));
-    Dialogs().ExpectMessage(notGot.arg(Movie::kLastWhole + 1) + further.arg(47));
+    // The chapters from 60 and 98 lose their frames from the damage to 110 and to the next key picture.
+    Dialogs().ExpectMessage(notGot.arg(Movie::kLastWhole + 1) + further.arg(110 - (Movie::kLastWhole + 1)));
+    Dialogs().ExpectMessage(notGot.arg(Movie::kLastWhole + 1) + further.arg(Movie::kTakenUp - (Movie::kLastWhole + 2)));
     Dialogs().ExpectMessage(notGot.arg(110) + further.arg(36));
     QString name = TestProgramFolder() + "/moving";
     QString setupID;
