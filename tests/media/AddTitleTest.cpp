@@ -2,12 +2,14 @@
 #include "media/AddTitle.h"
 #include "media/RawStreamFiles.h"
 #include "NewTitleSupport.h"
+#include "platform/files.h"
 #include "project/ElementNodes.h"
 #include "project/TreeViewToXml.h"
 #include "support/MediaChunkEdits.h"
 #include "support/NamesOfNoFile.h"
 #include "support/SecondCopy.h"
 
+#include <cerrno>
 #include <QDir>
 #include <QFile>
 
@@ -246,7 +248,7 @@ TEST_F(AddTitleTest, AMovieThatCannotBeReadIsToldAndGivesNoTitle) {
     const QString swapped = TestProgramFolder() + "/two chunks swapped.avi";
     ASSERT_TRUE(MakeAviFixture(swapped, MediaFixture{}) && ReorderIdx1(swapped, Idx1Order::TwoFramesSwapped));
     for (const auto& [movie, reason] : std::vector<std::pair<QString, QString>>{
-             {TestProgramFolder() + "/missing.avi", "No such file"},
+             {TestProgramFolder() + "/missing.avi", SystemErrorText(ENOENT)},
              {TestProgramFolder() + "/folder.avi", ""},
              {notAvi, "not an AVI file"},
              {truncated, ""},
