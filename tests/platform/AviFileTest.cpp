@@ -488,6 +488,43 @@ TEST(AviFrameDecoder, FramesThatCannotBeDecodedCostNoReadToTheEnd) {
     EXPECT_LT(BytesReadByUs() - before, QFileInfo(movie).size()) << "the movie was read past its first runs";
 }
 
+// ffmpeg's moving pattern in open groups of pictures (B-frames shown ahead of
+// each key picture), a P-frame's chunk junk just after a key frame: asked in a
+// run as a fill of thumbnails asks it, each frame at two sizes, the movie is
+// read about once (each frame goes on from the one before, the frames shown
+// ahead of a key picture from the group before, the same frame again from the
+// one kept); a jump to the end of the damaged group reads no further than the
+// loss.
+TEST(AviFrameDecoder, ARunReadsTheMovieOnceAndAJumpPastALossNoFurther) {
+    const QString movie = FixturePath("moving.avi");
+    FfmpegMovie made;
+    made.width = 320;
+    made.height = 240;
+    made.frames = 100;
+    made.keyInterval = 25;
+    made.moving = true;
+    ASSERT_TRUE(MakeFfmpegMovie(movie, made));
+    const std::vector<int> keys = KeyFramesOf(movie);
+    ASSERT_GE(keys.size(), 4u);
+    ASSERT_TRUE(ReplaceVideoChunk(movie, keys[2] + 3, QByteArray(4000, '\x55')));
+    const qint64 size = QFileInfo(movie).size();
+    std::vector<uint8_t> rows(32 * 24 * 4);
+
+    const auto run = AviFrameDecoder::Open(movie, 0, 64, 48);
+    ASSERT_TRUE(run);
+    qint64 before = BytesReadByUs();
+    ASSERT_GE(before, 0) << "no count of the bytes read";
+    for (int position = 0; position < made.frames; ++position)
+        for (const int width : {32, 16}) run->ThumbnailPixels(position, width, 24, rows.data(), 32 * 4);
+    EXPECT_LT(BytesReadByUs() - before, size * 5 / 4) << "the run read the movie more than once";
+
+    const auto jumping = AviFrameDecoder::Open(movie, 0, 64, 48);
+    ASSERT_TRUE(jumping);
+    before = BytesReadByUs();
+    EXPECT_FALSE(jumping->Frame(keys[3] - 1));
+    EXPECT_LT(BytesReadByUs() - before, size / 8) << "the jump read on past the loss";
+}
+
 namespace {
 
 // The movie's frame at a position through FramePixels, at the movie's size; null when not got.

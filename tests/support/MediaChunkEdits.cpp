@@ -416,6 +416,12 @@ const std::vector<OddChunkMovie>& OddChunkMovies() {
          [](const QString& path) { return JunkAfterTheHeader(path, 7, 8); }, 7, 12},
         {"no B-frames: a P-frame's picture junk after its header", Ours(12, 0),
          [](const QString& path) { return JunkAfterTheHeader(path, 3, 8); }, 3, 6},
+        // One byte more than a placeholder: a refused chunk of 21 bytes held a picture.
+        {"no B-frames: a P-frame's chunk 21 bytes of zeros", Ours(12, 0),
+         [](const QString& path) { return ReplaceVideoChunk(path, 3, Placeholder(21)); }, 3, 6},
+        // Before the movie's first picture nothing shows where that picture is lost.
+        {"no B-frames: an empty chunk at the start, the key frame after it 8 bytes", With(Ours(12, 0), {{0, {}}}),
+         [](const QString& path) { return ReplaceVideoChunk(path, 1, Placeholder(8)); }, 0, 7},
         {"two B-frames: zeroed with the chunk headers from a key frame's chunk", Ours(13, 2),
          [](const QString& path) { return ZeroVideoChunks(path, 4, 5); }, 4, 12},
         // The decoder marks the P-frame damaged, and not the B-frames shown before it, which lean on it.
