@@ -432,6 +432,10 @@ const std::vector<OddChunkMovie>& OddChunkMovies() {
         // key picture shows after the B-frames ahead of it, which lean on the lost chunk.
         {"ffmpeg's two B-frames, a key frame every 6: a P-frame's chunk junk, whole", Ffmpegs(6),
          [](const QString& path) { return JunkAfterTheHeader(path, 7, 0); }, 7, 11},
+        // The key picture held back before it shows after the B-frames ahead of it, one of them lost: its place is
+        // not known, also to a decoding that starts at it, and it is not had.
+        {"ffmpeg's two B-frames, a key frame every 6: the B-frame after a key frame's chunk junk, whole", Ffmpegs(6),
+         [](const QString& path) { return JunkAfterTheHeader(path, 5, 0); }, 4, 11},
         {"ffmpeg's two B-frames, a key frame every 12: a P-frame's chunk zeros, whole", Ffmpegs(12, 0, 24),
          [](const QString& path) { return ZeroVideoChunkData(path, 4, 4); }, 4, 12},
         {"packed, two B-frames: a P-frame's chunk with its packed B-frame junk, whole", Ours(14, 2, true),
