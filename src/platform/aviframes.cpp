@@ -138,10 +138,10 @@ bool AviFrameDecoder::LacksAllFrom(int64_t first, int64_t last) {
     return true;
 }
 
+// Reading to position stopped short of it only where nothing more could be read.
 bool AviFrameDecoder::EndsBefore(int64_t position) const {
     const int64_t chunk = position - file_->StreamInfo(stream_).start;
-    return now_.atFileEnd && now_.readTo < position &&
-           (chunk < 0 || size_t(chunk) >= file_->ChunkPlaces(stream_).size());
+    return now_.readTo < position && (chunk < 0 || size_t(chunk) >= file_->ChunkPlaces(stream_).size());
 }
 
 // Whether the decoding now gives position what decoding from start, the key
@@ -198,11 +198,8 @@ bool AviFrameDecoder::Start(int64_t from, int64_t position) {
 bool AviFrameDecoder::NewDecoding(int64_t target) {
     now_ = Decoding();
     const AVCodecParameters& parameters = *input_->streams[stream_]->codecpar;
-    const AVCodec* codec = avcodec_find_decoder(parameters.codec_id);
-    now_.decoder.reset(codec ? avcodec_alloc_context3(codec) : nullptr);
-    if (!now_.decoder || avcodec_parameters_to_context(now_.decoder.get(), &parameters) < 0) return false;
-    now_.decoder->thread_count = 1;
-    if (avcodec_open2(now_.decoder.get(), codec, nullptr) < 0) return false;
+    now_.decoder = NewDecoder();
+    if (!now_.decoder) return false;
     now_.timesParser.reset(av_parser_init(parameters.codec_id));
     now_.timesContext.reset(now_.timesParser ? avcodec_alloc_context3(nullptr) : nullptr);
     if (!now_.timesContext || avcodec_parameters_to_context(now_.timesContext.get(), &parameters) < 0)
@@ -215,6 +212,17 @@ bool AviFrameDecoder::NewDecoding(int64_t target) {
     now_.lackFrom = target;
     now_.lackSinceSeek = true;
     return true;
+}
+
+// An opened decoder of the stream, one thread; none where it has no decoder.
+CodecContext AviFrameDecoder::NewDecoder() const {
+    const AVCodecParameters& parameters = *input_->streams[stream_]->codecpar;
+    const AVCodec* codec = avcodec_find_decoder(parameters.codec_id);
+    CodecContext decoder(codec ? avcodec_alloc_context3(codec) : nullptr);
+    if (!decoder || avcodec_parameters_to_context(decoder.get(), &parameters) < 0) return nullptr;
+    decoder->thread_count = 1;
+    if (avcodec_open2(decoder.get(), codec, nullptr) < 0) return nullptr;
+    return decoder;
 }
 
 // Takes the reader to where the decoding now started, found by its chunk's
@@ -387,6 +395,9 @@ void AviFrameDecoder::Give(FramePointer picture, int64_t at, int64_t chunk) {
 
 // Data lost at chunk: nothing from it on can be had up to the next key
 // picture, which a decoding of its own gives, so the decoding reads no more.
+// A file without an index names no key frame to start that decoding at: a
+// decoder of its own goes on reading there, and nothing it gives before a
+// whole key picture is whole.
 // What the decoder holds back shows where chunk would have brought it out
 // where the picture's display time follows those of the pictures before it,
 // so that chunk was the reference picture after its B-frames; otherwise where
@@ -397,16 +408,17 @@ void AviFrameDecoder::Lose(int64_t chunk) {
     lostChunk_ = chunk;
     GiveUpHeld(at);
     lostChunk_ = -1;
-    now_.ended = true;
     now_.lastAt = now_.settledTo = std::max(at, now_.lastAt + 1);
     if (!now_.firstAt) now_.firstAt = now_.lastAt;
     now_.given.push_back({nullptr, now_.lastAt, false, false});
+    now_.referenceWhole = false;
+    if (!file_->ChunkPlaces(stream_).empty() || !(now_.decoder = NewDecoder())) now_.ended = true;
 }
 
 // The file gives nothing more: the chunks after the last read are empty, or
 // where the index says one holds data, that is lost.
 void AviFrameDecoder::EndReading() {
-    now_.ended = now_.atFileEnd = true;
+    now_.ended = true;
     const int64_t lost = FirstChunkWithDataAfter(now_.readTo);
     if (lost >= 0) Lose(lost);
     else

@@ -68,7 +68,9 @@ public:
     // the same: within the group decoding started at, and, the decoding of the
     // group before kept aside, the frames the next group shows ahead of its key
     // picture. Reading stops once the pictures have passed the position and the
-    // B-frames before it know the reference picture after them, and at a loss;
+    // B-frames before it know the reference picture after them, and at a loss
+    // (in a file without an index, which names no key frame after it, a
+    // decoder of its own reads on to the next key picture);
     // the pictures passed are let go as reading goes, so that decoding far into
     // a group holds no more pictures than decoding near its start.
     // The bitmap is the memory's picture when that has the decoder's size.
@@ -132,14 +134,13 @@ private:
         CodecContext timesContext;
         std::vector<ShownTimeOf> shownTimes;
         // The key frame it started at; the last chunk read; whether nothing
-        // more is read (the file's end, or data out of its place), and whether
-        // that is the file's end; whether the reference picture given last is
-        // whole; the pictures given and not yet taken, in the order they show,
-        // the position of the last and of the last that is not a B-frame.
+        // more is read (the file's end, or data lost); whether the reference
+        // picture given last is whole; the pictures given and not yet taken,
+        // in the order they show, the position of the last and of the last
+        // that is not a B-frame.
         int64_t from = 0;
         int64_t readTo = -1;
         bool ended = false;
-        bool atFileEnd = false;
         bool referenceWhole = false;
         std::deque<Shown> given;
         int64_t lastAt = 0;
@@ -162,6 +163,7 @@ private:
     bool GoesOn(int64_t start, int64_t position) const;
     bool Start(int64_t from, int64_t position);
     bool NewDecoding(int64_t target);
+    CodecContext NewDecoder() const;
     bool Rewind();
     void ReadTo(int64_t position);
     bool Settled(int64_t position) const;

@@ -377,6 +377,33 @@ TEST_F(MciTest, ATruncatedFilePlaysToTheEndOfItsData) {
     ExpectAt(50, 29);
 }
 
+// A file cut short, and damaged before that, a P-frame's chunk refused by the
+// decoder: without its index only the end of its data ends the play. The
+// damage is told once and played across, showing the last whole picture, and
+// the play goes on to the last frame of its data.
+TEST_F(MciTest, ATruncatedFileDamagedBeforeItsEndPlaysAcrossTheDamage) {
+    const QString path = MakeMovie("damaged and cut short.avi");
+    ASSERT_TRUE(ReplaceVideoChunk(path, 12, QByteArray(400, '\x55')));
+    QFile file(path);
+    ASSERT_TRUE(file.resize(VideoChunkData(path, 30)));  // frames 0 to 29, the twelfth's group lost after it
+    Open(path);
+    MciPlay("video1", std::nullopt, std::nullopt);
+    std::vector<int64_t> told;
+    int playedMs = 0;
+    for (const int frame : {11, 12, 15, 19, 20, 29}) {
+        clock.AdvanceMs(frame * 40 - std::exchange(playedMs, frame * 40));
+        MciShowCurrentFrame("video1");
+        EXPECT_EQ(MciMode("video1"), "playing") << frame;
+        ExpectAt(frame, frame >= 12 && frame < 20 ? 11 : frame);
+        if (const std::optional<int64_t> notShown = MciFrameNotShown("video1")) told.push_back(*notShown);
+    }
+    EXPECT_EQ(told, std::vector<int64_t>{12});
+    clock.AdvanceMs(40);
+    MciShowCurrentFrame("video1");
+    EXPECT_EQ(MciMode("video1"), "stopped");
+    ExpectAt(50, 29);
+}
+
 // A movie of 20 seconds whose chunks after the twelfth are empty, a still held
 // by dropped frames as capture programs write it: its data ends early, but not
 // before the chunks its index names, and it plays its 20 seconds, showing its
