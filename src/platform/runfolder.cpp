@@ -174,18 +174,18 @@ struct Making {
 // it is gone.
 Making MadeMarked(int parent, const QString& madeAs, const QString& name, mode_t mode) {
     const QByteArray path = QFile::encodeName(madeAs);
-    if (::mkdirat(parent, path.constData(), 0700) != 0) return {};
+    if (::mkdirat(parent, path.constData(), 0700) != 0) return Making();
     Making made{OpenFolderIn(parent, madeAs), nullptr};
     if (!made.folder.IsOpen() && errno == ENOENT) {
         errno = EEXIST;  // a sweep of another copy took it at once
-        return {};
+        return Making();
     }
     // Where no lock can be had, nothing sweeps it either.
     FileLockAttempt locked =
         made.folder.IsOpen() ? LockDescriptor(::fcntl(made.folder.Get(), F_DUPFD_CLOEXEC, 0)) : FileLockAttempt();
     if (locked.heldElsewhere) {
         errno = EEXIST;  // a sweep of another copy takes it away
-        return {};
+        return Making();
     }
     made.lock = std::move(locked.lock);
     if (made.folder.IsOpen() && Mark(made.folder.Get(), name, mode)) return made;
@@ -194,7 +194,7 @@ Making MadeMarked(int parent, const QString& madeAs, const QString& name, mode_t
     else
         ::unlinkat(parent, path.constData(), AT_REMOVEDIR);
     errno = error;
-    return {};
+    return Making();
 }
 
 // Makes a folder of that name in the folder open as parent, of that mode,
