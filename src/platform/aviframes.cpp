@@ -412,7 +412,9 @@ void AviFrameDecoder::Lose(int64_t chunk) {
     if (!now_.firstAt) now_.firstAt = now_.lastAt;
     now_.given.push_back({nullptr, now_.lastAt, false, false});
     now_.referenceWhole = false;
-    if (!file_->ChunkPlaces(stream_).empty() || !(now_.decoder = NewDecoder())) now_.ended = true;
+    const bool indexed = !file_->ChunkPlaces(stream_).empty();
+    if (!indexed) now_.decoder = NewDecoder();
+    now_.ended = indexed || !now_.decoder;
 }
 
 // The file gives nothing more: the chunks after the last read are empty, or
