@@ -284,6 +284,17 @@ int StatusWithoutLocks(const std::function<int()>& body) {
     });
 }
 
+// The wait status of a process of its own that makes the work folder tmp and
+// is killed at its rename into place; exited with 1 where this system kills no
+// process there.
+int KilledMakingItAtItsRename(const QString& tmp) {
+    return StatusOfChild([&] {
+        if (!StopAtRename(SECCOMP_RET_KILL_PROCESS)) return 1;
+        HoldMarkedFolder(tmp, 0700);
+        return 2;
+    });
+}
+
 }  // namespace
 
 // Where the work folder keeps no notes (ramfs here; vfat and exFAT sticks, some
@@ -537,11 +548,7 @@ TEST(OwnFolder, AnotherCopyMeetsNoUnmarkedFolderOfItsNameAndLeavesOneBeingMadeBe
 // anything else, a name like it and a link are the user's and stay.
 TEST(OwnFolder, WhatACopyKilledWhileMakingItLeftGoesWithTheNextHold) {
     const QString tmp = AppPath() + "/tmp";
-    const int status = StatusOfChild([&] {
-        if (!StopAtRename(SECCOMP_RET_KILL_PROCESS)) return 1;
-        HoldMarkedFolder(tmp, 0700);
-        return 2;
-    });
+    const int status = KilledMakingItAtItsRename(tmp);
     if (WIFEXITED(status) && WEXITSTATUS(status) == 1) GTEST_SKIP() << "this system kills no process at its rename";
     ASSERT_TRUE(WIFSIGNALED(status)) << status;
     const QStringList killed = EntriesStarting(AppPath(), "tmp.orvelline.new-");
@@ -565,11 +572,7 @@ TEST(OwnFolder, WhatACopyKilledWhileMakingItLeftGoesWithTheNextHold) {
 // leaves it as it is: it is the work folder then, its mark in it.
 TEST(OwnFolder, ASweepThatMetAFolderBeingMadeLeavesItOnceItBearsItsName) {
     const QString tmp = AppPath() + "/tmp";
-    const int status = StatusOfChild([&] {
-        if (!StopAtRename(SECCOMP_RET_KILL_PROCESS)) return 1;
-        HoldMarkedFolder(tmp, 0700);
-        return 2;
-    });
+    const int status = KilledMakingItAtItsRename(tmp);
     if (WIFEXITED(status) && WEXITSTATUS(status) == 1) GTEST_SKIP() << "this system kills no process at its rename";
     const QStringList making = EntriesStarting(AppPath(), "tmp.orvelline.new-");
     ASSERT_EQ(making.size(), 1);
