@@ -71,16 +71,14 @@ bool AnothersOwnGroup(gid_t group, uid_t account) {
     static std::mutex reading;
     const std::lock_guard lock(reading);
     ::setpwent();
-    std::vector<char> buffer(16384);
+    std::vector<char> buffer;
     bool another = false;
     for (;;) {
         passwd record{};
         passwd* found = nullptr;
-        const int error = ::getpwent_r(&record, buffer.data(), buffer.size(), &found);
-        if (error == ERANGE && buffer.size() < (size_t(1) << 24)) {
-            buffer.resize(buffer.size() * 2);
-            continue;
-        }
+        // A record too long for the buffer is given again to a longer one.
+        const int error =
+            LookUp(buffer, [&](char* space, size_t size) { return ::getpwent_r(&record, space, size, &found); });
         if (error == ENOENT && !found) break;
         if (error != 0 || !found || (record.pw_gid == group && record.pw_uid != account)) {
             another = true;
