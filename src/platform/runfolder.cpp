@@ -344,6 +344,30 @@ bool IsMarkedFolder(const QString& path) {
 
 QString OwnFolderMarkName() { return QString::fromLatin1(kOwnFolderMark); }
 
+std::optional<UnusedMarkedFolder> HoldUnusedMarkedFolder(const QString& parent, const QString& name) {
+    UnusedMarkedFolder unused{JoinPath(parent, name), OpenFolder(parent), Descriptor(), nullptr};
+    if (unused.parent.IsOpen()) unused.folder = OpenFolderIn(unused.parent.Get(), name);
+    const Descriptor mark = unused.folder.IsOpen() ? MarkOf(unused.folder.Get(), name) : Descriptor();
+    if (!mark.IsOpen() || !WhyOthersReach(unused.folder.Get(), unused.path).isEmpty()) return std::nullopt;
+    unused.lock = LockDescriptor(::fcntl(mark.Get(), F_DUPFD_CLOEXEC, 0)).lock;
+    if (!unused.lock) return std::nullopt;
+    return unused;
+}
+
+bool RemoveUnusedMarkedFolder(const UnusedMarkedFolder& unused, QString& why) {
+    if (::unlinkat(unused.folder.Get(), kOwnFolderMark, 0) != 0 && errno != ENOENT) {
+        why = SystemErrorText(errno);
+        return false;
+    }
+    const QString name = QFileInfo(unused.path).fileName();
+    if (!NamesIn(unused.folder.Get()).isEmpty() || !NamesOpenFileIn(unused.parent.Get(), name, unused.folder.Get()))
+        return false;
+    if (::unlinkat(unused.parent.Get(), QFile::encodeName(name).constData(), AT_REMOVEDIR) == 0) return true;
+    // Where something came into it meanwhile, that tells why it stays.
+    if (errno != ENOTEMPTY && errno != EEXIST) why = SystemErrorText(errno);
+    return false;
+}
+
 QByteArray FolderLine(int folder) {
     struct stat status {};
     return ::fstat(folder, &status) == 0 ? QByteArray::number(quint64(status.st_ino)) + '\n' : QByteArray();
