@@ -89,7 +89,9 @@ QString WorkFile(const QString& name) { return JoinPath(WorkFolder(), name); }
 
 namespace {
 
-QString BuildRecord() { return WorkFile(QStringLiteral(".orvelline.build")); }
+const QString kBuildRecordName = QStringLiteral(".orvelline.build");
+
+QString BuildRecord() { return WorkFile(kBuildRecordName); }
 
 // The first line of the builds' record: the folder it was written in
 // (FolderLine), so that a record copied from another folder (a work folder kept
@@ -100,13 +102,18 @@ QByteArray RecordHeader() {
     return line.isEmpty() ? QByteArrayLiteral("-\n") : line;
 }
 
-// Whether the record open as record was written in this folder.
-bool IsThisFoldersRecord(int record) {
+// Whether the record open as record was written in the folder open as folder.
+bool IsRecordOf(int record, int folder) {
     QByteArray start(32, '\0');  // a line of an inode's number at most
     const ssize_t size = ::pread(record, start.data(), size_t(start.size()), 0);
     start.truncate(std::max<ssize_t>(size, 0));
+    return NamesFolder(start.left(start.indexOf('\n') + 1), folder);
+}
+
+// Whether the record open as record was written in this folder.
+bool IsThisFoldersRecord(int record) {
     const Descriptor folder = OpenFolder(WorkFolder());
-    return folder.IsOpen() && NamesFolder(start.left(start.indexOf('\n') + 1), folder.Get());
+    return folder.IsOpen() && IsRecordOf(record, folder.Get());
 }
 
 // One name a line, its bytes as a URL carries them, so that no name holds a line
@@ -164,10 +171,14 @@ QString BuildFile(const QString& name) {
     return WorkFile(name);
 }
 
-QSet<QString> RecordedBuildFiles() {
-    RegularFile record(BuildRecord(), kTextLinesCeiling);
-    if (QFileInfo(BuildRecord()).isSymLink() || !record.open(QIODevice::ReadOnly) ||
-        !IsThisFoldersRecord(record.Handle()))
+namespace {
+
+// The names the builds' record in the folder at path, open as folder, holds,
+// where that folder's builds wrote it.
+QSet<QString> RecordedNamesIn(const QString& path, int folder) {
+    const QString recordPath = JoinPath(path, kBuildRecordName);
+    RegularFile record(recordPath, kTextLinesCeiling);
+    if (QFileInfo(recordPath).isSymLink() || !record.open(QIODevice::ReadOnly) || !IsRecordOf(record.Handle(), folder))
         return {};
     QList<QByteArray> lines = record.readAll().split('\n');
     lines.removeFirst();  // the header
@@ -180,6 +191,13 @@ QSet<QString> RecordedBuildFiles() {
             names.insert(name);
     }
     return names;
+}
+
+}  // namespace
+
+QSet<QString> RecordedBuildFiles() {
+    const Descriptor folder = OpenFolder(WorkFolder());
+    return folder.IsOpen() ? RecordedNamesIn(WorkFolder(), folder.Get()) : QSet<QString>();
 }
 
 void KeepInRecord(const QSet<QString>& names) {
@@ -220,20 +238,84 @@ OwnFolder HoldAccountsWorkFolder() {
     return HoldMarkedFolder(work.path, 0700);
 }
 
-// Tells where the account's work folder was made, the first time: the program
-// folder's is its owner's, or the owner's that could not be used (why, where
-// the system said).
-void TellAccountsWorkFolder(const QString& own, bool owner, const QString& tmpFault) {
-    QString text = owner ? GetMsg(QStringLiteral("Module1"), 18,
-                                  QStringLiteral("The work folder of the program folder cannot be used"))
-                         : GetMsg(QStringLiteral("Module1"), 17,
-                                  QStringLiteral("Only the program folder's owner builds in its work folder"));
-    text += QStringLiteral("\n") + ProgramTmp();
-    if (!tmpFault.isEmpty()) text += QStringLiteral("\n") + tmpFault;
-    text += QStringLiteral("\n\n") +
-            GetMsg(QStringLiteral("Module1"), 19, QStringLiteral("This account builds in a work folder of its own:")) +
-            QStringLiteral("\n") + own;
+// Why the owner's "tmp" (held as tmp) is not its work folder, and what to do to
+// build there again.
+QString WhyTmpIsNotUsed(const OwnFolder& tmp) {
+    const QString moveAway =
+        GetMsg(QStringLiteral("Module1"), 21, QStringLiteral("To build there again, move it away."));
+    if (!tmp.cannotMake.isEmpty())
+        return tmp.cannotMake + QLatin1Char('\n') +
+               (NameTaken(ProgramTmp())
+                    ? moveAway
+                    : GetMsg(QStringLiteral("Module1"), 22,
+                             QStringLiteral("To build there again, make the program folder writable by you.")));
+    if (tmp.notMarked)
+        return GetMsg(QStringLiteral("Module1"), 20,
+                      QStringLiteral("It is not a folder the program made for its work (a folder of yours or of "
+                                     "another account, a link, or a copy of the work folder), and the program "
+                                     "touches nothing in it.")) +
+               QLatin1Char('\n') + moveAway;
+    return tmp.refusal;
+}
+
+// Tells where the account's own work folder is, and why: for the owner, why
+// "tmp" is not used (whyNotTmp); for any other account, that the program
+// folder is its owner's.
+void TellAccountsWorkFolder(const QString& own, bool owner, const QString& whyNotTmp) {
+    const QString text =
+        (owner ? GetMsg(QStringLiteral("Module1"), 18,
+                        QStringLiteral("The work folder of the program folder cannot be used:")) +
+                     QLatin1Char('\n') + ProgramTmp() + QLatin1Char('\n') + whyNotTmp
+               : GetMsg(QStringLiteral("Module1"), 17,
+                        QStringLiteral("Only the owner of the program folder builds in it:")) +
+                     QLatin1Char('\n') + AppPath()) +
+        QStringLiteral("\n\n") +
+        GetMsg(QStringLiteral("Module1"), 19, QStringLiteral("This account builds in a work folder of its own:")) +
+        QLatin1Char('\n') + own;
     MsgBox(text, vbInformation, AppTitle());
+}
+
+// Removes the file of that name in the folder open as folder where it is a
+// regular file: never a folder, nor a link put in its place.
+void RemoveRegularFileIn(int folder, const QString& name) {
+    const QByteArray path = QFile::encodeName(name);
+    struct stat status {};
+    if (::fstatat(folder, path.constData(), &status, AT_SYMLINK_NOFOLLOW) == 0 && S_ISREG(status.st_mode))
+        ::unlinkat(folder, path.constData(), 0);
+}
+
+// The account's work folder of the layout before this one, its user id in
+// "tmp" below the program folder, made and marked for it alone, is no longer
+// used: what the program made there goes as a clean-up takes it (the files its
+// builds recorded, the record, what killed runs left), then its mark, and the
+// folder where nothing else is left in it. The user is told once, as the mark
+// goes. One another copy holds waits for a later build.
+void TakeBackEarlierWorkFolder() {
+    const std::optional<UnusedMarkedFolder> earlier =
+        HoldUnusedMarkedFolder(ProgramTmp(), QString::number(::geteuid()));
+    if (!earlier) return;
+    for (const QString& name : RecordedNamesIn(earlier->path, earlier->folder.Get()))
+        RemoveRegularFileIn(earlier->folder.Get(), name);
+    RemoveRegularFileIn(earlier->folder.Get(), kBuildRecordName);
+    DeleteNotedStalePartsIn(earlier->path);
+    RemoveEndedRunFolders(earlier->path);
+    QString why;
+    const bool gone = RemoveUnusedMarkedFolder(*earlier, why);
+    const QString outcome =
+        gone            ? GetMsg(QStringLiteral("Module1"), 24,
+                                 QStringLiteral("What the program made there was removed, and the folder with it."))
+        : why.isEmpty() ? GetMsg(QStringLiteral("Module1"), 25,
+                                 QStringLiteral("What the program made there was removed; the folder stays with what "
+                                                "else it holds."))
+                        : GetMsg(QStringLiteral("Module1"), 26,
+                                 QStringLiteral("What the program made there was removed; the folder itself could not "
+                                                "be removed:")) +
+                              QLatin1Char('\n') + why;
+    MsgBox(GetMsg(QStringLiteral("Module1"), 23,
+                  QStringLiteral("The work folder this account used with an earlier version of the program is "
+                                 "no longer used:")) +
+               QLatin1Char('\n') + earlier->path + QLatin1Char('\n') + outcome,
+           vbInformation, AppTitle());
 }
 
 }  // namespace
@@ -245,28 +327,35 @@ std::shared_ptr<FileLock> HoldWorkFolder() {
     // The owner's: unless it cannot be made, or is not the program's alone.
     if (owner) own = HoldMarkedFolder(ProgramTmp(), 0755);
     const bool inTmp = owner && own.cannotMake.isEmpty() && !own.notMarked && own.refusal.isEmpty();
-    const QString tmpFault = owner ? own.cannotMake : QString();
+    const QString whyNotTmp = owner && !inTmp ? WhyTmpIsNotUsed(own) : QString();
     if (!inTmp) own = HoldAccountsWorkFolder();
-    if (own.notMarked)
+    if (own.notMarked) {
+        // Named as the account's folders name it: a link on the way is what the user moves.
+        const QString named = AccountsWorkFolder();
         StopBuild(QStringLiteral("The folder %1 is not one the program made for its work (it is a folder of yours, "
                                  "or a copy of the work folder), and the program touches nothing in it. Move it "
                                  "away and try again.")
-                      .arg(own.path));
+                      .arg(named == own.path ? named : QStringLiteral("%1 (it leads to %2)").arg(named, own.path)));
+    }
     if (!own.cannotMake.isEmpty())
         StopBuild(QStringLiteral("The work folder cannot be made: ") + own.path + QStringLiteral("\r\n") +
                   own.cannotMake);
     if (!own.refusal.isEmpty()) StopBuild(own.refusal);
     if (own.heldElsewhere)
         StopBuild(GetMsg(QStringLiteral("Module1"), 11,
-                         QStringLiteral("Another copy of the program is building a DivX file or making a menu video in "
-                                        "the work folder. Try again when it has finished.")) +
+                         QStringLiteral("Another copy of the program is building a DivX file or making a menu "
+                                        "video in the work folder. Try again when it has finished.")) +
                   QStringLiteral("\r\n") + own.path);
     if (!own.lock)
         StopBuild(GetMsg(QStringLiteral("Module1"), 12, QStringLiteral("The work folder can not be locked: ")) +
                   own.path + QStringLiteral("\r\n") + own.cannotLock);
     const auto hold = std::make_shared<HeldWorkFolder>(HeldWorkFolder{own.path, std::move(own.lock)});
     Held() = hold;
-    if (own.made && !inTmp) TellAccountsWorkFolder(own.path, owner, tmpFault);
+    // The owner is told once a run for each reason, as "tmp" is the owner's to mend.
+    if (!inTmp && (own.made || (owner && DivXBuild().ToldWhyTmpIsNotUsed != whyNotTmp)))
+        TellAccountsWorkFolder(own.path, owner, whyNotTmp);
+    if (owner) DivXBuild().ToldWhyTmpIsNotUsed = whyNotTmp;
+    TakeBackEarlierWorkFolder();
     return {hold, hold->lock.get()};
 }
 

@@ -68,7 +68,13 @@ QString MuxerLogName();
 // Chooses the work folder once, makes it when missing and holds it while the
 // result lives (HoldMarkedFolder): the lock is taken in the very folder
 // checked, on the file that marks it as the program's. The account's own work
-// folder, the first time it is made, is told in a box.
+// folder is told in a box, with why it is used: for any other account the first
+// time it is made; for the owner also once a run while "tmp" is not used, with
+// why and what to do to build there again. The account's work folder of the
+// layout before this one, its user id in "tmp", bearing the program's mark, is
+// told once and loses what the program made there (its files by the builds'
+// record, what killed runs left, its mark), and goes where nothing else is left
+// in it; one without the mark, or that another copy holds, stays as it is.
 // A work folder another account could write in, or whose way another account
 // could change, or that the program did not make, is refused, saying what is
 // wrong and what to do, before anything there is used.

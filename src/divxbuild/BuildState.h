@@ -16,6 +16,9 @@ struct BuildState {
     // earlier build left them. Emptied as each build starts; its clean-up takes
     // these and nothing else of the folder.
     QSet<QString> WorkFiles;
+    // Why "tmp" was not the owner's work folder, as the owner was last told in
+    // this run; empty while it is.
+    QString ToldWhyTmpIsNotUsed;
 };
 
 BuildState& DivXBuild();

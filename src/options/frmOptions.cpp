@@ -1,8 +1,10 @@
 #include "options/frmOptions.h"
 
 #include "canvas/CanvasColors.h"
+#include "divxbuild/BuildFiles.h"
 #include "mainwindow/AutoSave.h"
 #include "mainwindow/Form1.h"
+#include "options/FolderCheckBox.h"
 #include "overlays/OverlayMenus.h"
 #include "platform/colors.h"
 #include "platform/controls.h"
@@ -189,13 +191,20 @@ void frmOptions::BuildGeneralPage(QWidget* page) {
     txtAutoSaveMin->setGeometry(124, 18, 34, 20);
     Label4 = NewLabel(Frame1, "Label4", "Every minutes", QRect(164, 21, 90, 16));
     chkRunDivX = NewCheck(page, "chkRunDivX", "Run the DivX file after creation", 8, 60);
-    chkDeleteDivX = NewCheck(page, "chkDeleteDivX", "Delete *.divx files at \"<program's folder>\\tmp\"", 8, 80);
-    chkDeleteBmp = NewCheck(page, "chkDeleteBmp", "Delete *.bmp files at \"<program's folder>\\tmp\"", 8, 100);
+    // The boxes that empty the work folder name the one this account works in.
+    const QString workFolder = WorkFolder();
+    const auto folderCheck = [&](const char* name, const QString& caption, int y) {
+        auto* box = Named(new FolderCheckBox(caption, workFolder, page), name);
+        box->setGeometry(8, y, 400, 18);
+        return box;
+    };
+    chkDeleteDivX = folderCheck("chkDeleteDivX", "Delete *.divx files at \"<program's folder>\\tmp\"", 80);
+    chkDeleteBmp = folderCheck("chkDeleteBmp", "Delete *.bmp files at \"<program's folder>\\tmp\"", 100);
     chkAddPauseDivX =
         NewCheck(page, "chkAddPauseDivX", "Add a pause after creating final DivX (in DOS window)", 8, 120);
     chkAddPauseOverlays = NewCheck(page, "chkAddPauseOverlays",
                                    "Add a pause after creating overlays for buttons in menus (in DOS window)", 8, 140);
-    chkDeleteTemp = NewCheck(page, "chkDeleteTemp", "Delete all temp files at \"<program's folder>\\tmp\"", 8, 160);
+    chkDeleteTemp = folderCheck("chkDeleteTemp", "Delete all temp files at \"<program's folder>\\tmp\"", 160);
     chkErrors = NewCheck(page, "chkErrors", "Check for errors before creating DivX", 8, 180);
     Label1 = NewLabel(page, "Label1", "Default Language", QRect(8, 216, 110, 16));
     Combo1 = Named(new QComboBox(page), "Combo1");

@@ -17,6 +17,7 @@
 #include <QFileInfo>
 #include <QRandomGenerator>
 #include <QRegularExpression>
+#include <QStorageInfo>
 #include <vector>
 
 namespace {
@@ -102,18 +103,62 @@ constexpr char kOwnFolderMark[] = ".lock";
 // is made for: nobody meets it unmarked under that name.
 const QString kMaking = QStringLiteral(".orvelline.new-");
 
+// The file systems in user space known to make the inode numbers of their
+// files anew at each mount, by the subtype their mount bears ("fuse.fusefat",
+// "fuseblk.exfat"). Others keep them, or may (ntfs-3g's, sshfs with use_ino).
+const QStringList kRenumberingFuseSubtypes = {QStringLiteral("fusefat"), QStringLiteral("exfat")};
+
+// The subtype of the mount in user space that holds the folder open as folder,
+// as the system's table of mounts names it; empty where it names none.
+QString FuseSubtype(int folder) {
+    const QByteArray type = QStorageInfo(QStringLiteral("/proc/self/fd/%1").arg(folder)).fileSystemType();
+    return QString::fromLatin1(type.mid(type.indexOf('.') + 1));
+}
+
 // Whether the file system of the folder open as folder keeps the inode numbers
-// of its files across mounts: FAT and exFAT make them anew at each mount, and a
-// file system in user space may.
+// of its files across mounts: FAT and exFAT make them anew at each mount, and
+// so do some file systems in user space.
 bool KeepsInodeNumbers(int folder) {
     struct statfs system {};
     if (::fstatfs(folder, &system) != 0) return true;
     switch (system.f_type) {
     case MSDOS_SUPER_MAGIC:
-    case EXFAT_SUPER_MAGIC:
-    case FUSE_SUPER_MAGIC: return false;
+    case EXFAT_SUPER_MAGIC: return false;
+    case FUSE_SUPER_MAGIC: return !kRenumberingFuseSubtypes.contains(FuseSubtype(folder));
     default: return true;
     }
+}
+
+// What the mark of a folder the program made for name says: the name, and the
+// folder open as folder (FolderLine).
+QByteArray MarkText(const QString& name, int folder) { return QFile::encodeName(name) + '\n' + FolderLine(folder); }
+
+// Whether text is the mark of the folder open as folder, made for name.
+bool IsMarkOf(const QByteArray& text, const QString& name, int folder) {
+    const QByteArray named = QFile::encodeName(name) + '\n';
+    return text.startsWith(named) && NamesFolder(text.mid(named.size()), folder);
+}
+
+// The file that would mark the folder open as folder, open, with its first
+// bytes, up to most: a file of this user's in a folder of this user's.
+struct MarkFile {
+    Descriptor file;
+    QByteArray start;
+};
+
+std::optional<MarkFile> ReadMarkFile(int folder, qsizetype most) {
+    struct stat status {};
+    if (::fstat(folder, &status) != 0 || status.st_uid != ::geteuid()) return std::nullopt;
+    // Without waiting on a pipe that took its name.
+    Descriptor mark(::openat(folder, kOwnFolderMark, O_RDONLY | O_NOFOLLOW | O_NONBLOCK | O_CLOEXEC));
+    struct stat markStatus {};
+    if (!mark.IsOpen() || ::fstat(mark.Get(), &markStatus) != 0 || !S_ISREG(markStatus.st_mode) ||
+        markStatus.st_uid != ::geteuid())
+        return std::nullopt;
+    QByteArray start(most, '\0');
+    const ssize_t size = ::pread(mark.Get(), start.data(), size_t(start.size()), 0);
+    start.resize(std::max<ssize_t>(size, 0));
+    return MarkFile{std::move(mark), start};
 }
 
 // The mark of the folder open as folder, open, where it is the one the program
@@ -121,20 +166,10 @@ bool KeepsInodeNumbers(int folder) {
 // this very folder. A folder renamed, or copied (a copy is another folder), or
 // one the program did not make bears none; not open then.
 Descriptor MarkOf(int folder, const QString& name) {
-    struct stat status {};
-    if (::fstat(folder, &status) != 0 || status.st_uid != ::geteuid()) return Descriptor();
-    // Without waiting on a pipe that took its name.
-    Descriptor mark(::openat(folder, kOwnFolderMark, O_RDONLY | O_NOFOLLOW | O_NONBLOCK | O_CLOEXEC));
-    struct stat markStatus {};
-    if (!mark.IsOpen() || ::fstat(mark.Get(), &markStatus) != 0 || !S_ISREG(markStatus.st_mode) ||
-        markStatus.st_uid != ::geteuid())
-        return Descriptor();
-    const QByteArray named = QFile::encodeName(name) + '\n';
-    QByteArray text(named.size() + 32, '\0');  // the name, and a line of an inode's number at most
-    const ssize_t size = ::pread(mark.Get(), text.data(), size_t(text.size()), 0);
-    text.resize(std::max<ssize_t>(size, 0));
-    if (!text.startsWith(named) || !NamesFolder(text.mid(named.size()), folder)) return Descriptor();
-    return mark;
+    // The name, and a line of an inode's number at most.
+    std::optional<MarkFile> mark = ReadMarkFile(folder, QFile::encodeName(name).size() + 1 + 32);
+    if (!mark || !IsMarkOf(mark->start, name, folder)) return Descriptor();
+    return std::move(mark->file);
 }
 
 // Gives the folder open as folder that mode whatever the umask took from it.
@@ -156,7 +191,7 @@ bool SetMode(int folder, mode_t mode) {
 bool Mark(int made, const QString& name, mode_t mode) {
     if (!SetMode(made, mode)) return false;
     const Descriptor mark(::openat(made, kOwnFolderMark, O_WRONLY | O_CREAT | O_EXCL | O_NOFOLLOW | O_CLOEXEC, 0600));
-    const QByteArray text = QFile::encodeName(name) + '\n' + FolderLine(made);
+    const QByteArray text = MarkText(name, made);
     const ssize_t written = mark.IsOpen() ? ::write(mark.Get(), text.constData(), size_t(text.size())) : -1;
     if (written >= 0 && written != text.size()) errno = ENOSPC;
     return written == text.size();
@@ -227,14 +262,21 @@ QRegularExpression MakingNames(const QString& made) {
         QRegularExpression::escape(made + kMaking) + QStringLiteral("[A-Za-z0-9]{%1}").arg(kRandomLetters)));
 }
 
-// Whether the folder open as folder is as a maker killed part way leaves it:
-// this user's, holding its mark at most. A folder of the user's that bears
-// such a name and holds anything else is the user's.
-bool HalfMade(int folder) {
-    struct stat status {};
-    if (::fstat(folder, &status) != 0 || status.st_uid != ::geteuid()) return false;
+// Whether the folder open as folder is as a maker killed part way while making
+// it for name leaves it: this user's, empty, or holding its mark alone, whole or
+// as far as the kill let it be written. A folder of such a name that holds
+// anything else, or a file of the mark's name that is not such a mark, is the
+// user's.
+bool HalfMade(int folder, const QString& name) {
     const QStringList names = NamesIn(folder);
-    return names.isEmpty() || names == QStringList{QString::fromLatin1(kOwnFolderMark)};
+    if (names.isEmpty()) {
+        struct stat status {};
+        return ::fstat(folder, &status) == 0 && status.st_uid == ::geteuid();
+    }
+    if (names != QStringList{QString::fromLatin1(kOwnFolderMark)}) return false;
+    const QByteArray whole = MarkText(name, folder);
+    const std::optional<MarkFile> mark = ReadMarkFile(folder, whole.size() + 32);
+    return mark && (whole.startsWith(mark->start) || IsMarkOf(mark->start, name, folder));
 }
 
 // Locks own's folder by its mark, open as mark.
@@ -274,7 +316,8 @@ OwnFolder HoldMarkedFolder(const QString& path, mode_t mode) {
     const QString name = place.fileName();
     const QRegularExpression making = MakingNames(name);
     RemoveUnlockedFolders(
-        place.path(), [&making](const QString& found) { return making.match(found).hasMatch(); }, HalfMade);
+        place.path(), [&making](const QString& found) { return making.match(found).hasMatch(); },
+        [&name](int folder) { return HalfMade(folder, name); });
     Descriptor folder = OpenFolder(path);
     if (!folder.IsOpen() && errno == ENOENT) {
         // Where a link in its place leads nowhere, the system's reason says so.
@@ -300,6 +343,30 @@ bool IsMarkedFolder(const QString& path) {
 }
 
 QString OwnFolderMarkName() { return QString::fromLatin1(kOwnFolderMark); }
+
+std::optional<UnusedMarkedFolder> HoldUnusedMarkedFolder(const QString& parent, const QString& name) {
+    UnusedMarkedFolder unused{JoinPath(parent, name), OpenFolder(parent), Descriptor(), nullptr};
+    if (unused.parent.IsOpen()) unused.folder = OpenFolderIn(unused.parent.Get(), name);
+    const Descriptor mark = unused.folder.IsOpen() ? MarkOf(unused.folder.Get(), name) : Descriptor();
+    if (!mark.IsOpen() || !WhyOthersReach(unused.folder.Get(), unused.path).isEmpty()) return std::nullopt;
+    unused.lock = LockDescriptor(::fcntl(mark.Get(), F_DUPFD_CLOEXEC, 0)).lock;
+    if (!unused.lock) return std::nullopt;
+    return unused;
+}
+
+bool RemoveUnusedMarkedFolder(const UnusedMarkedFolder& unused, QString& why) {
+    if (::unlinkat(unused.folder.Get(), kOwnFolderMark, 0) != 0 && errno != ENOENT) {
+        why = SystemErrorText(errno);
+        return false;
+    }
+    const QString name = QFileInfo(unused.path).fileName();
+    if (!NamesIn(unused.folder.Get()).isEmpty() || !NamesOpenFileIn(unused.parent.Get(), name, unused.folder.Get()))
+        return false;
+    if (::unlinkat(unused.parent.Get(), QFile::encodeName(name).constData(), AT_REMOVEDIR) == 0) return true;
+    // Where something came into it meanwhile, that tells why it stays.
+    if (errno != ENOTEMPTY && errno != EEXIST) why = SystemErrorText(errno);
+    return false;
+}
 
 QByteArray FolderLine(int folder) {
     struct stat status {};

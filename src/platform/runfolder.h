@@ -36,6 +36,7 @@
 
 #include <sys/types.h>
 #include <memory>
+#include <optional>
 #include <QByteArray>
 #include <QString>
 
@@ -114,6 +115,22 @@ OwnFolder HoldMarkedFolder(const QString& path, mode_t mode);
 bool IsMarkedFolder(const QString& path);
 // The name of the file in the work folder that bears its mark and its lock.
 QString OwnFolderMarkName();
+
+// A folder the program made and marked that is no longer used, held while what
+// the program made there goes: the folder of name in parent (never through a
+// link), bearing its mark, that only this user can write in and nobody holds.
+struct UnusedMarkedFolder {
+    QString path;
+    Descriptor parent;
+    Descriptor folder;
+    std::unique_ptr<FileLock> lock;  // on its mark
+};
+// Nothing where there is no such folder, or someone holds it, or no lock can
+// tell whether someone does.
+std::optional<UnusedMarkedFolder> HoldUnusedMarkedFolder(const QString& parent, const QString& name);
+// Takes its mark away, then the folder, where nothing else is left in it and
+// it still bears its name. Whether it is gone; where the system kept it, why.
+bool RemoveUnusedMarkedFolder(const UnusedMarkedFolder& unused, QString& why);
 
 // The line by which a file the program keeps in a folder names the folder open
 // as folder (its inode), and whether a line names it: where its file system

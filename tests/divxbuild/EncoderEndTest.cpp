@@ -33,7 +33,7 @@ class EncoderEndTest : public ::testing::TestWithParam<std::tuple<bool, int>> {
 protected:
     void SetUp() override {
         if (IsSecondCopy()) return UseFirstCopysProgramFolder();
-        for (const char* folder : {"tmp", "out", "tools"}) QDir(AppPath()).mkpath(folder);
+        for (const char* folder : {"out", "tools"}) QDir(AppPath()).mkpath(folder);
         ASSERT_TRUE(MakePictureFixture(Picture(), 64, 48, qRgb(30, 200, 30)));
     }
 

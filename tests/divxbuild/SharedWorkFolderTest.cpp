@@ -72,13 +72,21 @@ protected:
         return text.replace("{tmp}", Tmp()).replace("{cache}", Cache()).replace("{own}", Own());
     }
 
-    // The box the first build in the account's own work folder shows.
-    static QString OwnFolderBox(const QString& tmpFault, bool owner = true) {
-        return (owner ? "The work folder of the program folder cannot be used\n"
-                      : "Only the program folder's owner builds in its work folder\n") +
-               Tmp() + (tmpFault.isEmpty() ? QString() : "\n" + tmpFault) +
+    // The box the owner's first build in its own work folder shows: why "tmp"
+    // is not used, and what to do.
+    static QString OwnFolderBox(const QString& whyNotTmp) {
+        return "The work folder of the program folder cannot be used:\n" + Tmp() + "\n" + whyNotTmp +
                "\n\nThis account builds in a work folder of its own:\n" + Own();
     }
+
+    // Why "tmp" is not used where something else bears its name: the system's
+    // reason where it cannot be opened, and what to do.
+    static QString Taken(int error) { return SystemErrorText(error) + "\n" + kMoveAway; }
+    static inline const QString kMoveAway = "To build there again, move it away.";
+    static inline const QString kNotMade =
+        "It is not a folder the program made for its work (a folder of yours or of another account, a link, or a "
+        "copy of the work folder), and the program touches nothing in it.\n" +
+        kMoveAway;
 
     // Whether a folder can be given to another account here: as the superuser, where its user namespace maps it.
     static bool CanGiveToAnotherAccount() {
@@ -146,7 +154,7 @@ struct WorkFolderCase {
     const char* what;
     std::function<void()> make;
     Place place;
-    QString told;  // Own: the reason the box gives for "tmp"; Refused: the start of the refusal (Filled)
+    QString told;  // Own: why the box says "tmp" is not used (Filled); Refused: the start of the refusal (Filled)
     enum { Anyone, Superuser, NotTheSuperuser } who = Anyone;  // who can make it
 };
 
@@ -169,42 +177,42 @@ TEST_F(SharedWorkFolderTest, TheBuildWorksInAFolderTheProgramMadeThatOnlyItsUser
              ASSERT_TRUE(QDir().rename(Tmp(), Tmp() + ".backup"));
          },
          Place::Tmp},
-        {"tmp the user's own", [&] { UsersFolder(Tmp()); }, Place::Own},
+        {"tmp the user's own", [&] { UsersFolder(Tmp()); }, Place::Own, kNotMade},
         {"tmp a link to a folder of the user's",
          [&] {
              UsersFolder(users);
              ASSERT_TRUE(QFile::link(users, Tmp()));
          },
-         Place::Own},
+         Place::Own, kNotMade},
         {"tmp whose mark the user took away",
          [&] {
              HoldWorkFolder();
              ASSERT_TRUE(QFile::remove(Tmp() + "/" + WorkFolderLockName()));
              WriteTestFile(Tmp() + "/notes.txt", "the user's");
          },
-         Place::Own},
+         Place::Own, kNotMade},
         {"tmp the program made, its files kept, copied in its place by the user",
          [&] {
              BuildKeepingItsFiles();
              CopiedInItsPlace(Tmp());
          },
-         Place::Own},
+         Place::Own, kNotMade},
         {"tmp the program made, opened to its group by the user",
          [&] {
              HoldWorkFolder();
              Folder(Tmp(), 0770);
          },
-         Place::Own},
-        {"tmp writable by all, sticky", [&] { Folder(Tmp(), 01777); }, Place::Own},
-        {"tmp writable by all, not sticky", [&] { Folder(Tmp(), 0777); }, Place::Own},
+         Place::Own,
+         "Other accounts may write in the folder {tmp} (its mode is 0770): the program works only in a folder no "
+         "other account can write in. Make it writable by you alone (chmod go-w \"{tmp}\") and try again."},
+        {"tmp writable by all, sticky", [&] { Folder(Tmp(), 01777); }, Place::Own, kNotMade},
+        {"tmp writable by all, not sticky", [&] { Folder(Tmp(), 0777); }, Place::Own, kNotMade},
         {"tmp another account's",
          [&] {
              Folder(Tmp(), 0755);
              ASSERT_EQ(::chown(QFile::encodeName(Tmp()).constData(), kOtherAccount, kOtherAccount), 0);
          },
-         Place::Own,
-         {},
-         WorkFolderCase::Superuser},
+         Place::Own, kNotMade, WorkFolderCase::Superuser},
         {"the program folder read-only, the DivX file going elsewhere",
          [&] {
              Folder(Cache(), 0700);
@@ -212,16 +220,17 @@ TEST_F(SharedWorkFolderTest, TheBuildWorksInAFolderTheProgramMadeThatOnlyItsUser
              Settings().NewDivXSaveToFolder = AppPath() + "/discs";
              Folder(AppPath(), 0555);
          },
-         Place::Own, SystemErrorText(EACCES), WorkFolderCase::NotTheSuperuser},
-        {"tmp a file", [&] { WriteTestFile(Tmp(), "the user's"); }, Place::Own, SystemErrorText(ENOTDIR)},
+         Place::Own, SystemErrorText(EACCES) + "\nTo build there again, make the program folder writable by you.",
+         WorkFolderCase::NotTheSuperuser},
+        {"tmp a file", [&] { WriteTestFile(Tmp(), "the user's"); }, Place::Own, Taken(ENOTDIR)},
         {"tmp a link that leads nowhere", [&] { ASSERT_TRUE(QFile::link(users + "/gone", Tmp())); }, Place::Own,
-         SystemErrorText(ENOENT)},
+         Taken(ENOENT)},
         {"tmp a link that leads round in a loop",
          [&] {
              ASSERT_TRUE(QFile::link(Tmp() + ".2", Tmp()));
              ASSERT_TRUE(QFile::link(Tmp(), Tmp() + ".2"));
          },
-         Place::Own, SystemErrorText(ELOOP)},
+         Place::Own, Taken(ELOOP)},
         {"the cache folder others may write in",
          [&] {
              WriteTestFile(Tmp(), "the user's");
@@ -242,13 +251,33 @@ TEST_F(SharedWorkFolderTest, TheBuildWorksInAFolderTheProgramMadeThatOnlyItsUser
         {"the account's work folder, made by the program, opened to its group by the user",
          [&] {
              WriteTestFile(Tmp(), "the user's");
-             Dialogs().ExpectMessage(OwnFolderBox(SystemErrorText(ENOTDIR)));
+             Dialogs().ExpectMessage(OwnFolderBox(Taken(ENOTDIR)));
              HoldWorkFolder();
              Folder(Own(), 0770);
          },
          Place::Refused,
          "Other accounts may write in the folder {own} (its mode is 0770): the program works only in a folder no "
          "other account can write in. Make it writable by you alone (chmod go-w \"{own}\") and try again."},
+        {"the account's work folder, already there, where tmp is no longer the program's",
+         [&] {
+             WriteTestFile(Tmp(), "the user's");
+             Dialogs().ExpectMessage(OwnFolderBox(Taken(ENOTDIR)));
+             HoldWorkFolder();
+             ASSERT_TRUE(QFile::remove(Tmp()));
+             UsersFolder(Tmp());
+         },
+         Place::Own, kNotMade},
+        {"the account's work folder a link to a folder of the user's",
+         [&] {
+             WriteTestFile(Tmp(), "the user's");
+             UsersFolder(users);
+             Folder(Cache() + "/Orvelline", 0700);
+             ASSERT_TRUE(QFile::link(users, Own()));
+         },
+         Place::Refused,
+         "The folder {own} (it leads to " + users +
+             ") is not one the program made for its work (it is a folder of yours, or a copy of the work folder), "
+             "and the program touches nothing in it. Move it away and try again."},
         {"the account's work folder a folder of the user's",
          [&] {
              WriteTestFile(Tmp(), "the user's");
@@ -260,7 +289,7 @@ TEST_F(SharedWorkFolderTest, TheBuildWorksInAFolderTheProgramMadeThatOnlyItsUser
         {"the account's work folder, its files kept, copied in its place by the user",
          [&] {
              WriteTestFile(Tmp(), "the user's");
-             Dialogs().ExpectMessage(OwnFolderBox(SystemErrorText(ENOTDIR)));
+             Dialogs().ExpectMessage(OwnFolderBox(Taken(ENOTDIR)));
              BuildKeepingItsFiles();
              CopiedInItsPlace(Own());
          },
@@ -306,7 +335,7 @@ TEST_F(SharedWorkFolderTest, TheBuildWorksInAFolderTheProgramMadeThatOnlyItsUser
             EXPECT_TRUE(runs.isEmpty());
             EXPECT_EQ(around(), before) << "nothing made there or where it leads";
         } else {
-            if (c.place == Place::Own) Dialogs().ExpectMessage(OwnFolderBox(c.told));
+            if (c.place == Place::Own) Dialogs().ExpectMessage(OwnFolderBox(Filled(c.told)));
             for (const char* build : {"the first build", "the next build, which tells nothing"}) {
                 SCOPED_TRACE(build);
                 mnuCreateDivX_Click(*form);
@@ -325,7 +354,9 @@ TEST_F(SharedWorkFolderTest, TheBuildWorksInAFolderTheProgramMadeThatOnlyItsUser
 
 // A copy killed while it made the work folder, at its rename into place, left
 // the folder half made under a name of its own beside it: the next build
-// takes it away, in the program folder and in the account's cache folder.
+// takes it away, in the program folder and in the account's cache folder. A
+// folder of the user's of such a name, holding a file of the mark's name that
+// is no mark of the program's, stays through every build.
 TEST_F(SharedWorkFolderTest, AHalfMadeWorkFolderOfACopyKilledAtItsStartGoesWithTheNextBuild) {
     const struct {
         const char* what;
@@ -347,12 +378,20 @@ TEST_F(SharedWorkFolderTest, AHalfMadeWorkFolderOfACopyKilledAtItsStartGoesWithT
         const QString parent = QFileInfo(c.folder).path();
         const QString making = QFileInfo(c.folder).fileName() + ".orvelline.new-*";
         ASSERT_EQ(QDir(parent).entryList({making}, QDir::Dirs | QDir::Hidden).size(), 1) << "left by the killed copy";
-        if (!c.tmpUsable) Dialogs().ExpectMessage(OwnFolderBox(SystemErrorText(ENOTDIR)));
-        mnuCreateDivX_Click(*form);
-        Dialogs().VerifyAllShown();
-        EXPECT_EQ(runs, QStringList({c.folder + "/DoOverlays.bat", c.folder + "/FinalDivX.bat"}));
-        EXPECT_EQ(QDir(parent).entryList({making}, QDir::Dirs | QDir::Hidden), QStringList());
-        runs.clear();
+        const QString users = c.folder + ".orvelline.new-LOCK01";
+        Folder(users, 0700);
+        WriteTestFile(users + "/" + WorkFolderLockName(), "the user's words");
+        if (!c.tmpUsable) Dialogs().ExpectMessage(OwnFolderBox(Taken(ENOTDIR)));
+        for (int build = 1; build <= 2; ++build) {
+            SCOPED_TRACE(build);
+            mnuCreateDivX_Click(*form);
+            Dialogs().VerifyAllShown();
+            EXPECT_EQ(runs, QStringList({c.folder + "/DoOverlays.bat", c.folder + "/FinalDivX.bat"}));
+            EXPECT_EQ(QDir(parent).entryList({making}, QDir::Dirs | QDir::Hidden),
+                      QStringList{QFileInfo(users).fileName()});
+            EXPECT_EQ(Below(users), QStringList{users + "/" + WorkFolderLockName() + " the user's words"});
+            runs.clear();
+        }
         CleanUp();
     }
 }
@@ -372,7 +411,7 @@ TEST_F(SharedWorkFolderTest, ABuildKeepsToTheFolderItChose) {
         WriteOutputs(commandLine);
         return Succeeded();
     });
-    Dialogs().ExpectMessage(OwnFolderBox({}));
+    Dialogs().ExpectMessage(OwnFolderBox(kNotMade));
     mnuCreateDivX_Click(*form);
     Dialogs().VerifyAllShown();
     EXPECT_EQ(runs, QStringList({Own() + "/DoOverlays.bat", Own() + "/FinalDivX.bat"}));
@@ -463,4 +502,94 @@ TEST_F(SharedWorkFolderTest, TheWorkFolderOfAProgramFolderOnFatStaysTheProgramsA
         inodes.insert(status.st_ino);
     }
     EXPECT_GT(inodes.size(), 1u) << "the file system kept the folder's inode number at every replug";
+}
+
+// The account's work folder of the layout before this one, "tmp/<user id>",
+// which the program made and marked for the account alone (its mark names its
+// name and the folder itself): the first build says that it is no longer used
+// and takes what the program made there, the folder too where nothing else is
+// left, in a "tmp" all may write in and in the program's own. A file of the
+// user's in it stays; one without the program's mark is left as it is, and so
+// is one another copy holds, until a later build. Each is told once.
+TEST_F(SharedWorkFolderTest, TheAccountsWorkFolderOfTheLayoutBeforeGoesWithWhatTheProgramMadeThere) {
+    const QString earlier = Tmp() + "/" + QString::number(::geteuid());
+    const QString told =
+        "The work folder this account used with an earlier version of the program is no longer used:\n" + earlier +
+        "\n";
+    const QString gone = told + "What the program made there was removed, and the folder with it.";
+    const struct {
+        const char* what;
+        mode_t tmp;                  // the mode of a tmp of the user's; 0: the program's
+        std::function<void()> then;  // done to the earlier folder
+        std::optional<QString> box;  // what the first build tells of it
+        QStringList left;            // in it after, with what each holds; the folder gone where nothing is left
+    } cases[] = {
+        {"in a tmp all may write in", 01777, [] {}, gone, {}},
+        {"in the program's tmp", 0, [] {}, gone, {}},
+        {"with a file of the user's in it",
+         0,
+         [&] { WriteTestFile(earlier + "/notes.txt", "the user's"); },
+         told + "What the program made there was removed; the folder stays with what else it holds.",
+         {earlier + "/notes.txt the user's"}},
+        {"without the program's mark",
+         0,
+         [&] { ASSERT_TRUE(QFile::remove(earlier + "/" + WorkFolderLockName())); },
+         std::nullopt,
+         {}},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.what);
+        BuildKeepingItsFiles();
+        const QString kept = AppPath() + "/earlier";
+        ASSERT_TRUE(QDir().rename(Tmp(), kept));
+        if (c.tmp == 0) HoldWorkFolder();
+        else
+            Folder(Tmp(), c.tmp);
+        ASSERT_TRUE(QDir().rename(kept, earlier));
+        Folder(earlier, 0700);
+        struct stat status {};
+        ASSERT_EQ(::stat(QFile::encodeName(earlier).constData(), &status), 0);
+        WriteTestFile(earlier + "/" + WorkFolderLockName(),
+                      QByteArray::number(::geteuid()) + "\n" + QByteArray::number(quint64(status.st_ino)) + "\n");
+        ASSERT_GT(QDir(earlier).entryList(QDir::Files).size(), 5) << "the files a build kept there";
+        c.then();
+        const QStringList before = Below(earlier);
+        if (c.tmp != 0) Dialogs().ExpectMessage(OwnFolderBox(kNotMade));
+        if (c.box) Dialogs().ExpectMessage(*c.box);
+        for (const char* build : {"the first build", "the next build, which tells nothing"}) {
+            SCOPED_TRACE(build);
+            mnuCreateDivX_Click(*form);
+            Dialogs().VerifyAllShown();
+            EXPECT_EQ(runs, QStringList({WorkFolder() + "/DoOverlays.bat", WorkFolder() + "/FinalDivX.bat"}));
+            runs.clear();
+        }
+        if (!c.box) {
+            EXPECT_EQ(Below(earlier), before) << "left as it was";
+        } else {
+            EXPECT_EQ(Below(earlier), c.left);
+            EXPECT_EQ(NameTaken(earlier), !c.left.isEmpty());
+        }
+        CleanUp();
+    }
+}
+
+// The account's work folder of the layout before this one that another copy
+// holds (an earlier version building in it) is left as it is; the first build
+// after that copy has let it go takes it back.
+TEST_F(SharedWorkFolderTest, TheAccountsWorkFolderOfTheLayoutBeforeThatAnotherCopyHoldsWaits) {
+    const QString earlier = Tmp() + "/" + QString::number(::geteuid());
+    HoldWorkFolder();
+    OwnFolder otherCopys = HoldMarkedFolder(earlier, 0700);  // marked as that layout marked it
+    ASSERT_TRUE(otherCopys.lock);
+    const QStringList before = Below(earlier);
+    mnuCreateDivX_Click(*form);
+    Dialogs().VerifyAllShown();
+    EXPECT_EQ(Below(earlier), before);
+    otherCopys.lock.reset();
+    Dialogs().ExpectMessage(
+        "The work folder this account used with an earlier version of the program is no longer used:\n" + earlier +
+        "\nWhat the program made there was removed, and the folder with it.");
+    mnuCreateDivX_Click(*form);
+    Dialogs().VerifyAllShown();
+    EXPECT_FALSE(NameTaken(earlier));
 }

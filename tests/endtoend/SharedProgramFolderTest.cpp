@@ -53,6 +53,8 @@ constexpr char kRounds[] = "ORVELLINE_BUILDER_ROUNDS";
 // In a builder: the work folder its builds work in; set where the first is told it.
 constexpr char kWork[] = "ORVELLINE_BUILDER_WORK";
 constexpr char kTold[] = "ORVELLINE_BUILDER_TOLD";
+// In a builder: what its first build tells of its work folder of the layout before this one.
+constexpr char kEarlierTold[] = "ORVELLINE_BUILDER_EARLIER_TOLD";
 
 // What a program planted as the muxer does when it runs: it says so in a file
 // all may write, and fails.
@@ -145,11 +147,16 @@ Ownership OwnershipOf(const QString& path) {
 // The work folder of an account other than the program folder's owner, under home.
 QString OwnWorkFolder(const QString& home) { return home + "/.cache/Orvelline/tmp"; }
 
-// What the first build in an account's own work folder tells.
+// What the first build in an account's own work folder tells: for another
+// account, whose the program folder is; for the owner, why its "tmp", one the
+// program did not make, is not used.
 QString OwnFolderBox(const QString& work, bool owner = false) {
-    return (owner ? "The work folder of the program folder cannot be used\n"
-                  : "Only the program folder's owner builds in its work folder\n") +
-           AppPath() + "/tmp\n\nThis account builds in a work folder of its own:\n" + work;
+    return (owner ? "The work folder of the program folder cannot be used:\n" + AppPath() +
+                        "/tmp\nIt is not a folder the program made for its work (a folder of yours or of another "
+                        "account, a link, or a copy of the work folder), and the program touches nothing in it.\nTo "
+                        "build there again, move it away."
+                  : "Only the owner of the program folder builds in it:\n" + AppPath()) +
+           "\n\nThis account builds in a work folder of its own:\n" + work;
 }
 
 class SharedProgramFolderTest : public EndToEndTest {
@@ -181,6 +188,7 @@ protected:
         Dialogs().AllowMessage("Press any key to continue . . .");
         OpenFile(*form, project);
         if (qEnvironmentVariableIsSet(kTold)) Dialogs().ExpectMessage(OwnFolderBox(work));
+        if (qEnvironmentVariableIsSet(kEarlierTold)) Dialogs().ExpectMessage(qEnvironmentVariable(kEarlierTold));
         WriteTestFile(qEnvironmentVariable("HOME") + "/built.md5", BuiltMd5(own + "/project.divx").toUtf8());
         EXPECT_EQ(WorkFolder(), work);
         for (int round = 1; round <= qEnvironmentVariableIntValue(kRounds); ++round) {
@@ -319,7 +327,9 @@ TEST_F(SharedProgramFolderTest, TwoAccountsBuildAtOnceWhileAThirdPlantsMuxersAnd
 // there: on the superuser's program folder without "tmp", once the superuser
 // has built there, and on a program folder of another account's, which that
 // account builds in, in "tmp". Nothing of the builders' is made in the program
-// folder.
+// folder. A builder's work folder of the layout before this one there is told
+// once and loses what the program made in it; the folder, which only the owner
+// may remove, stays.
 TEST_F(SharedProgramFolderTest, EachAccountButTheProgramFoldersOwnerBuildsInAFolderOfItsOwnUnderItsHome) {
     if (IsSecondCopy()) return Build();
     if (const std::optional<std::string> why = NotInstalledForAll()) GTEST_SKIP() << *why;
@@ -327,9 +337,11 @@ TEST_F(SharedProgramFolderTest, EachAccountButTheProgramFoldersOwnerBuildsInAFol
     const QString tmp = shared + "/tmp";
     // The account's Create DivX and rounds of Creates, in work, told where it is the first time; the digest of its
     // file.
-    const auto build = [&](uid_t account, const QString& home, int rounds, const QString& work, bool told) {
+    const auto build = [&](uid_t account, const QString& home, int rounds, const QString& work, bool told,
+                           const QString& earlierTold = {}) {
         QStringList environment{QString("%1=%2").arg(kRounds).arg(rounds), QString("%1=%2").arg(kWork, work)};
         if (told) environment << QString("%1=1").arg(kTold);
+        if (!earlierTold.isEmpty()) environment << QString("%1=%2").arg(kEarlierTold, earlierTold);
         ExpectPassed(*StartSecondCopy(AsAccount(account, home, environment)), 600000);
         return ReadTestFile(home + "/built.md5");
     };
@@ -355,7 +367,28 @@ TEST_F(SharedProgramFolderTest, EachAccountButTheProgramFoldersOwnerBuildsInAFol
     EXPECT_FALSE(build(kOtherOwner, homes[2], 0, tmp, false).isEmpty()) << "its owner's";
     EXPECT_EQ(OwnershipOf(tmp).user, kOtherOwner);
     QDir(homes[1] + "/.cache").removeRecursively();
-    EXPECT_FALSE(build(kBuilders[1], homes[1], 0, second, true).isEmpty()) << "on another account's program folder";
+    // The builder's work folder of the layout before this one, marked as that
+    // layout marked it, with a file its build kept, in the owner's "tmp", where
+    // the builder may not remove a folder.
+    const QString earlier = tmp + "/" + QString::number(kBuilders[1]);
+    ASSERT_TRUE(QDir().mkpath(earlier) && GiveTo(earlier, kBuilders[1], 0700));
+    struct stat status {};
+    ASSERT_EQ(::stat(QFile::encodeName(earlier).constData(), &status), 0);
+    const QByteArray folderLine = QByteArray::number(quint64(status.st_ino)) + "\n";
+    WriteTestFile(earlier + "/.lock", QByteArray::number(kBuilders[1]) + "\n" + folderLine);
+    WriteTestFile(earlier + "/.orvelline.build", folderLine + "FinalDivX.bat\n");
+    WriteTestFile(earlier + "/FinalDivX.bat", "kept by its build");
+    for (const char* name : {"/.lock", "/.orvelline.build", "/FinalDivX.bat"})
+        ASSERT_TRUE(GiveTo(earlier + name, kBuilders[1], 0600));
+    EXPECT_FALSE(build(kBuilders[1], homes[1], 0, second, true,
+                       "The work folder this account used with an earlier version of the program is no longer "
+                       "used:\n" +
+                           earlier +
+                           "\nWhat the program made there was removed; the folder itself could not be removed:\n" +
+                           SystemErrorText(EACCES))
+                     .isEmpty())
+        << "on another account's program folder";
+    EXPECT_EQ(QDir(earlier).entryList(QDir::AllEntries | QDir::Hidden | QDir::NoDotAndDotDot), QStringList());
     ASSERT_EQ(::chown(QFile::encodeName(shared).constData(), 0, 0), 0);
     EXPECT_FALSE(NameTaken(homes[2] + "/.cache")) << "nothing of the owner's in its home";
 }

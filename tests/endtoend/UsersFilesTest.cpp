@@ -52,10 +52,14 @@ protected:
     // The account's own work folder, where "tmp" is not the program's.
     static QString Own() { return Cache() + "/Orvelline/tmp"; }
 
-    // The box that tells where the account's own work folder was made.
+    // The box that tells where the account's own work folder was made, and
+    // why "tmp", a folder or link of the user's, is not used.
     static QString OwnFolderBox() {
-        return "The work folder of the program folder cannot be used\n" + AppPath() +
-               "/tmp\n\nThis account builds in a work folder of its own:\n" + Own();
+        return "The work folder of the program folder cannot be used:\n" + AppPath() +
+               "/tmp\nIt is not a folder the program made for its work (a folder of yours or of another account, a "
+               "link, or a copy of the work folder), and the program touches nothing in it.\nTo build there again, "
+               "move it away.\n\nThis account builds in a work folder of its own:\n" +
+               Own();
     }
 
     // The program folder's cli.exe and VirtualDubMod.exe, which the default

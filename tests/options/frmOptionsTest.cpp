@@ -15,6 +15,7 @@
 #include "support/FileFaults.h"
 #include "support/TestInput.h"
 
+#include <functional>
 #include <QCheckBox>
 #include <QComboBox>
 #include <QDir>
@@ -563,6 +564,49 @@ TEST_F(frmOptionsTest, PagesAndFramesCarryTheirCaptionsAndIndexes) {
     EXPECT_EQ(dialog->lblColor[0]->text(), "");
     for (int i = 0; i < 4; ++i) EXPECT_EQ(dialog->fmOptions[i]->property("Index").toInt(), i);
     EXPECT_EQ(dialog->optToMenu->parentWidget(), dialog->FrameNew2);
+}
+
+// The boxes that empty the work folder keep their captions' words, the
+// language file's among them, and name between the quotes the work folder
+// this account builds in: "tmp" in the program folder, where its owner can use
+// it, else the account's own under its cache folder, whatever its name holds.
+TEST_F(frmOptionsTest, TheBoxesThatEmptyTheWorkFolderNameTheOneThisAccountWorksIn) {
+    const QString tmp = AppPath() + "/tmp", cache = AppPath() + "/Tom & Jerry";
+    const struct {
+        const char* what;
+        std::function<void()> make;
+        QString shown;  // the work folder, as a caption shows it
+    } cases[] = {
+        {"tmp the program's", [] {}, tmp},
+        {"tmp a file of the user's", [&] { WriteTestFile(tmp, "the user's"); }, TestCacheHome() + "/Orvelline/tmp"},
+        {"tmp a file of the user's, the cache folder's name holding an ampersand",
+         [&] {
+             WriteTestFile(tmp, "the user's");
+             qputenv("XDG_CACHE_HOME", QFile::encodeName(cache));
+         },
+         AppPath() + "/Tom && Jerry/Orvelline/tmp"},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.what);
+        c.make();
+        const auto dialog = Open();
+        const std::pair<QCheckBox*, QString> boxes[] = {
+            {dialog->chkDeleteDivX, "Delete *.divx files at \"%1\""},
+            {dialog->chkDeleteBmp, "Delete *.bmp files at \"%1\""},
+            {dialog->chkDeleteTemp, "Delete all temp files at \"%1\""},
+        };
+        for (const auto& [box, caption] : boxes) {
+            EXPECT_EQ(box->text(), caption.arg(c.shown));
+            EXPECT_EQ(box->property("Caption").toString(), caption.arg("<program's folder>\\tmp"));
+        }
+        QFile::remove(tmp);
+        qputenv("XDG_CACHE_HOME", QFile::encodeName(TestCacheHome()));
+    }
+    WriteProgramFile("English.Orvelline.exe.xml",
+                     "<L><frmOptions_Design chkDeleteTemp=\"Alle Dateien in &quot;&lt;Programmordner&gt;/tmp&quot; "
+                     "löschen\"/></L>");
+    LoadStartupLang();
+    EXPECT_EQ(Open()->chkDeleteTemp->text(), "Alle Dateien in \"" + tmp + "\" löschen");
 }
 
 // The options reach a menu open on the canvas at once: its buttons, its guide

@@ -16,11 +16,13 @@
 #include <fcntl.h>
 #include <grp.h>
 #include <gtest/gtest.h>
+#include <linux/magic.h>
 #include <linux/seccomp.h>
 #include <signal.h>
 #include <stdio.h>
 #include <sys/resource.h>
 #include <sys/stat.h>
+#include <sys/vfs.h>
 #include <sys/xattr.h>
 #include <unistd.h>
 #include <atomic>
@@ -34,6 +36,7 @@
 #include <QFileInfo>
 #include <QProcess>
 #include <QRegularExpression>
+#include <QStandardPaths>
 #include <string>
 #include <thread>
 
@@ -544,8 +547,9 @@ TEST(OwnFolder, AnotherCopyMeetsNoUnmarkedFolderOfItsNameAndLeavesOneBeingMadeBe
 
 // A copy killed while it made the work folder, at its rename into place, left
 // its folder half made, its mark in it: the next hold beside it takes that away,
-// and one killed before its mark too; a folder of such a name that holds
-// anything else, a name like it and a link are the user's and stay.
+// and one killed before its mark, or while it wrote it, too; a folder of such a
+// name that holds anything else, or a file of the mark's name that is no mark
+// of the program's, a name like it and a link are the user's and stay.
 TEST(OwnFolder, WhatACopyKilledWhileMakingItLeftGoesWithTheNextHold) {
     const QString tmp = AppPath() + "/tmp";
     const int status = KilledMakingItAtItsRename(tmp);
@@ -555,6 +559,14 @@ TEST(OwnFolder, WhatACopyKilledWhileMakingItLeftGoesWithTheNextHold) {
     ASSERT_EQ(killed.size(), 1);
     EXPECT_EQ(EntriesOf(AppPath() + "/" + killed.first()), QStringList{OwnFolderMarkName()});
     ASSERT_TRUE(QDir().mkpath(tmp + ".orvelline.new-Empty1"));  // killed before its mark
+    const QString cut = tmp + ".orvelline.new-Cut001";          // killed while it wrote its mark
+    ASSERT_TRUE(QDir().mkpath(cut));
+    struct stat cutStatus {};
+    ASSERT_EQ(::stat(QFile::encodeName(cut).constData(), &cutStatus), 0);
+    WriteTestFile(cut + "/" + OwnFolderMarkName(), "tmp\n" + QByteArray::number(quint64(cutStatus.st_ino)).left(2));
+    const QString usersMark = tmp + ".orvelline.new-LOCK01";
+    ASSERT_TRUE(QDir().mkpath(usersMark));
+    WriteTestFile(usersMark + "/" + OwnFolderMarkName(), "the user's");
     const QStringList users = {UsersFolder(tmp + ".orvelline.new-Usr123"), UsersFolder(tmp + ".orvelline.new-abc1234"),
                                UsersFolder(tmp + ".orvelline.old-abc123")};
     ASSERT_TRUE(QFile::link(users.first(), tmp + ".orvelline.new-lnk001"));
@@ -562,9 +574,10 @@ TEST(OwnFolder, WhatACopyKilledWhileMakingItLeftGoesWithTheNextHold) {
     EXPECT_TRUE(own.made && own.lock);
     QStringList left = EntriesStarting(AppPath(), "tmp");
     left.sort();
-    EXPECT_EQ(left, QStringList({"tmp", "tmp.orvelline.new-Usr123", "tmp.orvelline.new-abc1234",
-                                 "tmp.orvelline.new-lnk001", "tmp.orvelline.old-abc123"}));
+    EXPECT_EQ(left, QStringList({"tmp", "tmp.orvelline.new-LOCK01", "tmp.orvelline.new-Usr123",
+                                 "tmp.orvelline.new-abc1234", "tmp.orvelline.new-lnk001", "tmp.orvelline.old-abc123"}));
     for (const QString& folder : users) EXPECT_EQ(FilesBelow(folder), QStringList{"notes.txt the user's"});
+    EXPECT_EQ(FilesBelow(usersMark), QStringList{OwnFolderMarkName() + " the user's"});
 }
 
 // A copy's sweep that met a folder being made, under the name it bears while
@@ -586,6 +599,88 @@ TEST(OwnFolder, ASweepThatMetAFolderBeingMadeLeavesItOnceItBearsItsName) {
     if (!held) GTEST_SKIP() << "this system cannot stop a process at its lock of a file";
     EXPECT_TRUE(*held) << "the folder made, its mark in it, held";
     EXPECT_EQ(EntriesOf(tmp), QStringList{OwnFolderMarkName()});
+}
+
+namespace {
+
+// A FAT file system of the test's own, a small image, mounted through FUSE
+// (fusefat) at folder under the subtype given, and unmounted at its end.
+class FatMount {
+public:
+    FatMount(const QString& folder, const QString& subtype) : folder_(folder) {
+        const QString image = folder + ".img";
+        QFile file(image);
+        const QString mkfs = QStandardPaths::findExecutable("mkfs.vfat").isEmpty()
+                                 ? QStandardPaths::findExecutable("mkfs.vfat", {"/usr/sbin", "/sbin"})
+                                 : QStandardPaths::findExecutable("mkfs.vfat");
+        if (!QDir().mkpath(folder) || !file.open(QIODevice::WriteOnly) || !file.resize(16 << 20))
+            failure_ = "no image made";
+        else if (mkfs.isEmpty())
+            failure_ = "mkfs.vfat is not installed";
+        else if (!(failure_ = Run(mkfs, {image})) &&
+                 !(failure_ = Run("fusefat", {"-o", "rw+,subtype=" + subtype, image, folder})))
+            mounted_ = true;
+        struct statfs system {};
+        if (mounted_ &&
+            (::statfs(QFile::encodeName(folder).constData(), &system) != 0 || system.f_type != FUSE_SUPER_MAGIC))
+            failure_ = "fusefat mounted nothing (the system mounts nothing through FUSE here)";
+    }
+    ~FatMount() {
+        if (mounted_) Run("fusermount", {"-u", folder_});
+    }
+    // Why it is not mounted; nothing where it is.
+    const std::optional<QString>& Failure() const { return failure_; }
+
+private:
+    // What program said where it failed; nothing where it ran well.
+    static std::optional<QString> Run(const QString& program, const QStringList& arguments) {
+        QProcess process;
+        process.setProcessChannelMode(QProcess::MergedChannels);
+        process.start(program, arguments);
+        if (process.waitForFinished(60000) && process.exitStatus() == QProcess::NormalExit && process.exitCode() == 0)
+            return std::nullopt;
+        return program + ": " + process.errorString() + " " + QString::fromLocal8Bit(process.readAll());
+    }
+
+    QString folder_;
+    bool mounted_ = false;
+    std::optional<QString> failure_;
+};
+
+}  // namespace
+
+// On a file system in user space, the work folder is known by its name alone,
+// a copy put in its place taken for it, only where that file system is known
+// to number its files anew at each mount (FAT through fusefat), where no copy
+// can be told from the folder. On any other (here the same one mounted under
+// another name, as ntfs-3g's or sshfs's mounts bear theirs), the folder is known
+// by its inode number, and the copy is not the program's.
+TEST(OwnFolder, OnAFileSystemInUserSpaceOnlyOneThatRenumbersItsFilesTakesACopyByItsName) {
+    const struct {
+        const char* subtype;
+        bool copyTaken;
+    } cases[] = {{"fusefat", true}, {"keeper", false}};
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.subtype);
+        const QString stick = AppPath() + "/" + c.subtype;
+        const FatMount mount(stick, c.subtype);
+        if (mount.Failure()) GTEST_SKIP() << "no FAT file system mounted: " << mount.Failure()->toStdString();
+        const QString tmp = stick + "/tmp";
+        ASSERT_TRUE(HoldMarkedFolder(tmp, 0700).made);
+        // A copy put in its place: made aside and copied back, as a rename of a
+        // folder loses what it holds on fusefat.
+        const auto copied = [](const QString& from, const QString& to) {
+            QProcess copy;
+            copy.start("cp", {"-r", from, to});
+            return copy.waitForFinished(60000) && copy.exitCode() == 0;
+        };
+        ASSERT_TRUE(copied(tmp, tmp + ".kept"));
+        ASSERT_TRUE(QDir(tmp).removeRecursively());
+        ASSERT_TRUE(copied(tmp + ".kept", tmp));
+        const OwnFolder copy = HoldMarkedFolder(tmp, 0700);
+        EXPECT_EQ(bool(copy.lock), c.copyTaken);
+        EXPECT_EQ(copy.notMarked, !c.copyTaken);
+    }
 }
 
 namespace {
