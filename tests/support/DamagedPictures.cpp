@@ -1,12 +1,15 @@
 #include "support/DamagedPictures.h"
 
+#include "platform/bmpfile.h"
 #include "platform/ffmpeg.h"
+#include "platform/regularfile.h"
 
 #include <algorithm>
 #include <cstdio>
 #include <cstdlib>
 #include <QBuffer>
 #include <QFile>
+#include <QImageReader>
 #include <QImageWriter>
 
 extern "C" {
@@ -134,8 +137,13 @@ QByteArray JpegDeclaring(QByteArray jpeg, int width, int height) {
     return jpeg;
 }
 
+QString AtMostTheCeilingText() {
+    const int megabytes = QImageReader::allocationLimit();
+    return "at most " + DataSizeText(megabytes > 0 ? qint64(megabytes) << 20 : kMaxDibImageBytes) + " is read";
+}
+
 std::vector<DamagedPicture> PicturesPastTheCeiling() {
-    const QString ceiling = "at most 128.0\u00A0MiB (134217728 bytes) is read";
+    const QString ceiling = AtMostTheCeilingText();
     std::vector<DamagedPicture> pictures;
     for (const bool progressive : {false, true}) {
         const QByteArray jpeg = ShadesJpeg(kWidth, kHeight, progressive);

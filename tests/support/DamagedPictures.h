@@ -10,8 +10,32 @@
 
 #include <QByteArray>
 #include <QImage>
+#include <QImageReader>
 #include <QString>
 #include <vector>
+
+// Qt's readers' allocation limit set to megabytes for the span of a scope,
+// whatever this Qt's default: a limit the environment gives
+// (QT_IMAGEIO_MAXALLOC) holds instead, which Holds tells.
+class AllocationLimitSet {
+public:
+    explicit AllocationLimitSet(int megabytes) : megabytes_(megabytes) { QImageReader::setAllocationLimit(megabytes); }
+    ~AllocationLimitSet() { QImageReader::setAllocationLimit(kept_); }
+    AllocationLimitSet(const AllocationLimitSet&) = delete;
+    AllocationLimitSet& operator=(const AllocationLimitSet&) = delete;
+
+    // Whether the limit is the one set.
+    bool Holds() const { return QImageReader::allocationLimit() == megabytes_; }
+
+private:
+    const int megabytes_;
+    const int kept_ = QImageReader::allocationLimit();
+};
+
+// How the reason a picture past the ceiling is refused with ends: "at most "
+// and Qt's readers' allocation limit (the largest bitmap's where it is lifted),
+// " is read".
+QString AtMostTheCeilingText();
 
 struct DamagedPicture {
     const char* what;
