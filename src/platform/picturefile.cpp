@@ -291,23 +291,19 @@ long JudgingCeiling() { return long(std::min<qint64>(2 * PixelCeiling() + (qint6
 // whose header libjpeg has read: four a pixel, of grey too.
 qint64 PixelBytes(const jpeg_decompress_struct& info) { return qint64(info.image_width) * info.image_height * 4; }
 
-QString SizeText(const jpeg_decompress_struct& info) {
-    return QStringLiteral("%1 x %2 pixels").arg(info.image_width).arg(info.image_height);
-}
-
 // Why a JPEG is not taken in, from its header, where its pixels would take more than the ceiling.
 QString PastTheCeiling(const jpeg_decompress_struct& info) {
     const qint64 bytes = PixelBytes(info), ceiling = PixelCeiling();
     if (bytes <= ceiling) return {};
-    return QStringLiteral("Picture too large: %1 take %2; at most %3 is read")
-        .arg(SizeText(info), DataSizeText(bytes), DataSizeText(ceiling));
+    return PictureTooLargeText(info.image_width, info.image_height, bytes, ceiling);
 }
 
 // Why a JPEG is not taken in where libjpeg would need more than the judging
 // ceiling: its coefficients pass it in a JPEG of unusual components or sampling.
 QString PastTheJudgingCeiling(const jpeg_decompress_struct& info) {
-    return QStringLiteral("Picture too large: %1 in %2 components take more than %3 to decode")
-        .arg(SizeText(info))
+    return QStringLiteral("Picture too large: %1 x %2 pixels in %3 components take more than %4 to decode")
+        .arg(info.image_width)
+        .arg(info.image_height)
         .arg(info.num_components)
         .arg(DataSizeText(JudgingCeiling()));
 }
@@ -526,6 +522,16 @@ Held GifHeld(ByteStream& in) {
     }
 }
 
+// Why Qt's GIF reader is not to read a GIF whose logical screen takes more than
+// the ceiling: it makes its picture of the screen's size, four bytes a pixel,
+// whatever the size of the frames on it, and tells only the first frame's.
+QString GifScreenPastTheCeiling(const QByteArray& gif) {
+    const qint64 width = qFromLittleEndian<quint16>(gif.constData() + 6),
+                 height = qFromLittleEndian<quint16>(gif.constData() + 8);
+    const qint64 bytes = width * height * 4, ceiling = PixelCeiling();
+    return bytes > ceiling ? PictureTooLargeText(width, height, bytes, ceiling) : QString();
+}
+
 // ---- Any kind
 
 constexpr char kJpegStart[] = {char(0xFF), char(0xD8)};
@@ -564,6 +570,7 @@ QString Refusal(const QByteArray& bytes) {
     if (structure.held == Held::CutShort) return endsEarly;
     if (structure.held == Held::ShortOfData)
         return QStringLiteral("The GIF file is damaged: its data do not fill its picture");
+    if (structure.kind == QLatin1String("GIF")) return GifScreenPastTheCeiling(bytes);
     if (structure.kind != QLatin1String("JPEG")) return {};
     const JpegJudgement judged = JudgedJpeg(bytes);
     if (!judged.tooLarge.isEmpty()) return judged.tooLarge;
@@ -623,14 +630,28 @@ QString JudgedOnce(const QByteArray& bytes) {
     return refusal;
 }
 
+// Why Qt's reader is not to read a picture whose header declares more pixels
+// than the ceiling, as its allocation limit counts them (rows of whole 32-bit
+// words in the format it would make): it would refuse it in words that do not
+// say so. Empty where the reader tells no size or format.
+QString PastQtsCeiling(QImageReader& reader) {
+    const QSize size = reader.size();
+    const QImage::Format format = reader.imageFormat();
+    if (size.isEmpty() || format == QImage::Format_Invalid) return {};
+    const qint64 line = (qint64(size.width()) * QImage::toPixelFormat(format).bitsPerPixel() + 31) / 32 * 4;
+    const qint64 bytes = line * size.height(), ceiling = PixelCeiling();
+    return bytes > ceiling ? PictureTooLargeText(size.width(), size.height(), bytes, ceiling) : QString();
+}
+
 // A picture as Qt's reader reads it, by its content whatever the name's ending
 // says; a null one, with the reader's words in why, where it reads none.
 QImage ReadByContent(QIODevice& file, QString* why) {
     file.seek(0);
     QImageReader reader(&file);
     reader.setAutoTransform(false);
-    const QImage picture = reader.read();
-    if (picture.isNull() && why) *why = reader.errorString();
+    const QString tooLarge = PastQtsCeiling(reader);
+    const QImage picture = tooLarge.isEmpty() ? reader.read() : QImage();
+    if (picture.isNull() && why) *why = tooLarge.isEmpty() ? reader.errorString() : tooLarge;
     return picture;
 }
 

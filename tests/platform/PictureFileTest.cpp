@@ -1,0 +1,106 @@
+#include "platform/bmpfile.h"
+#include "platform/gdi.h"
+#include "support/AddressSpace.h"
+#include "support/DamagedPictures.h"
+
+#include <gtest/gtest.h>
+#include <QBuffer>
+#include <QFile>
+#include <QImageWriter>
+#include <QtEndian>
+
+namespace {
+
+struct PictureRead {
+    QImage picture;
+    QString why;
+};
+
+// The picture the program reads from bytes, as from a file, with the reason where it reads none.
+PictureRead ReadPictureBytes(const QByteArray& bytes) {
+    QBuffer file;
+    file.setData(bytes);
+    file.open(QIODevice::ReadOnly);
+    PictureRead read;
+    read.picture = LoadPicture(file, &read.why);
+    return read;
+}
+
+// A picture file, with the reason the program refuses it with.
+struct PictureCase {
+    const char* what;
+    QByteArray bytes;
+    QString why;  // empty where it is shown
+};
+
+// That the program read the picture as Qt's reader reads it, or refused it with its reason.
+void ExpectShownAsQtShowsItOrRefused(const PictureCase& c, const PictureRead& read) {
+    EXPECT_EQ(read.why, c.why);
+    if (c.why.isEmpty()) {
+        EXPECT_FALSE(read.picture.isNull());
+        EXPECT_EQ(read.picture, QImage::fromData(c.bytes));
+    } else {
+        EXPECT_TRUE(read.picture.isNull());
+    }
+}
+
+// A PNG of a few pixels whose header declares width x height, its check made anew.
+QByteArray PngDeclaring(int width, int height) {
+    QByteArray png;
+    QBuffer buffer(&png);
+    buffer.open(QIODevice::WriteOnly);
+    QImageWriter(&buffer, "PNG").write(ShadesPicture(16, 16));
+    constexpr qsizetype kHeader = 12;  // the header chunk's type, after the signature and its length
+    qToBigEndian<quint32>(quint32(width), png.data() + kHeader + 4);
+    qToBigEndian<quint32>(quint32(height), png.data() + kHeader + 8);
+    quint32 check = 0xFFFFFFFF;  // CRC-32 of the chunk's type and data
+    for (qsizetype at = kHeader; at < kHeader + 4 + 13; ++at) {
+        check ^= uchar(png[at]);
+        for (int bit = 0; bit < 8; ++bit) check = check & 1 ? (check >> 1) ^ 0xEDB88320 : check >> 1;
+    }
+    qToBigEndian<quint32>(~check, png.data() + kHeader + 4 + 13);
+    return png;
+}
+
+// A 24-bit BMP of a few pixels whose header declares width x height.
+QByteArray BmpDeclaring(int width, int height) {
+    QByteArray bmp = BmpFileBytes(*NewDib(16, 16, 24));
+    qToLittleEndian<qint32>(width, bmp.data() + 18);
+    qToLittleEndian<qint32>(height, bmp.data() + 22);
+    return bmp;
+}
+
+// The program's own GIF with the size of its logical screen made width x height.
+QByteArray GifDeclaring(int width, int height) {
+    QFile file(ORVELLINE_SOURCE_DATA_DIR "/frames/DVD_Button_2.gif");
+    QByteArray gif = file.open(QIODevice::ReadOnly) ? file.readAll() : QByteArray(10, '\0');
+    qToLittleEndian<quint16>(quint16(width), gif.data() + 6);
+    qToLittleEndian<quint16>(quint16(height), gif.data() + 8);
+    return gif;
+}
+
+}  // namespace
+
+// A PNG, GIF or BMP whose header declares more pixels than the program reads is
+// refused with its size, as a JPEG is, before anything of that size is taken:
+// a PNG or GIF past Qt's readers' allocation limit (counted in the format its
+// reader would make: four bytes a pixel here), a BMP past the largest pixel
+// block of a bitmap.
+TEST(PictureFile, APictureOfAnyKindPastTheCeilingIsRefusedWithItsSize) {
+    const QString fourBytesAPixel = "Picture too large: 65535 x 65535 pixels take 16.0\u00A0GiB (17179344900 bytes); ";
+    const PictureCase cases[] = {
+        {"PNG", PngDeclaring(65535, 65535), fourBytesAPixel + AtMostTheCeilingText()},
+        {"BMP", BmpDeclaring(65535, 65535),
+         "Picture too large: 65535 x 65535 pixels take 12.0\u00A0GiB (12884705280 bytes); at most 512.0\u00A0MiB "
+         "(536870912 bytes) is read"},
+        {"GIF", GifDeclaring(65535, 65535), fourBytesAPixel + AtMostTheCeilingText()},
+        {"BMP of rows top-down", BmpDeclaring(65535, -65535),
+         "Picture too large: 65535 x 65535 pixels take 12.0\u00A0GiB (12884705280 bytes); at most 512.0\u00A0MiB "
+         "(536870912 bytes) is read"},
+    };
+    for (const PictureCase& c : cases) {
+        SCOPED_TRACE(c.what);
+        const AddressSpaceCap cap(qint64(64) << 20);
+        ExpectShownAsQtShowsItOrRefused(c, ReadPictureBytes(c.bytes));
+    }
+}
