@@ -78,9 +78,20 @@ enum class Held {
     InItsScans,   // a JPEG that ends in the coded data of the scans its picture needs: its decoder tells
     CutShort,     // the file ends before its picture does
     ShortOfData,  // a GIF whose coded data end before they fill its picture
+    ManyScans,    // a JPEG of more scans than any picture needs (kMostJpegScans)
 };
 
 // ---- JPEG
+
+// The most scans a JPEG is read in. Encoders refine a picture in ten scans or
+// so, a script of a user's own in a few dozen; each scan is a pass over the
+// blocks of its components, so a file of thousands of scans of a few bytes each
+// would keep its decoder busy for minutes.
+constexpr int kMostJpegScans = 100;
+
+QString TooManyScansText() {
+    return QStringLiteral("The JPEG file has more than %1 scans, more than any picture needs").arg(kMostJpegScans);
+}
 
 // What a JPEG file holds where a marker is looked for.
 constexpr int kFileEnds = -1;
@@ -122,6 +133,7 @@ int MarkerAfterScan(ByteStream& in) {
 struct JpegFrame {
     int components = 0;  // of a sequential frame
     int scanned = 0;     // in its scans so far
+    int scans = 0;
     bool progressive = false;
 
     // Whether a file that ends in a scan's coded data is left to the decoder,
@@ -138,16 +150,21 @@ bool PassSegment(ByteStream& in, int code, int length, JpegFrame& frame) {
     if ((!scan && !IsSequentialFrame(code)) || length - 2 <= at) return in.Skip(length - 2);
     const int count = in.Skip(at) ? in.Next() : -1;
     if (count < 0) return false;
-    if (scan) frame.scanned += count;
-    else
+    if (scan) {
+        frame.scanned += count;
+        ++frame.scans;
+    } else {
         frame.components = count;
+    }
     return in.Skip(length - 2 - at - 1);
 }
 
 // From after the start marker: the segments, each scan's coded data after its
 // header, until the end marker. A file that ends in the coded data of a
 // progressive frame, or of a sequential one once every component has had its
-// scan, is left to the decoder.
+// scan, is left to the decoder. A file of more scans than any picture needs is
+// told at the first scan too many, before its decoder takes in the first scan,
+// which fills every coefficient of the picture's size.
 Held JpegHeld(ByteStream& in) {
     constexpr int kTemporary = 0x01;
     JpegFrame frame;
@@ -163,6 +180,7 @@ Held JpegHeld(ByteStream& in) {
         const int length = high << 8 | low;  // its own two bytes included
         if (length < 2) return Held::Whole;
         if (!PassSegment(in, code, length, frame)) return Held::CutShort;
+        if (frame.scans > kMostJpegScans) return Held::ManyScans;
         if (code != kStartOfScan) {
             code = NextMarker(in);
             continue;
@@ -234,7 +252,7 @@ struct PassedOver {
 
 // What libjpeg says as it takes in every scan of a JPEG.
 struct JpegJudgement {
-    QString tooLarge;      // why a picture past the ceiling is not taken in
+    QString outOfBounds;   // why a picture past the ceiling, or of too many scans, is not taken in
     QString error;         // its words where it takes in no picture
     QString damage;        // its first words of rows it could not take from the file
     bool complete = true;  // a progressive picture's scans gave every coefficient to its last bit
@@ -257,7 +275,8 @@ QString JpegWords(j_common_ptr info) {
 // Its warnings: an unknown JFIF revision and a bad colour profile leave every
 // row as the file gives it, as do bytes passed over between headers; bytes
 // passed over after coded data are looked at after (JudgedJpeg); any other word
-// is of rows it could not take from the file.
+// is of rows it could not take from the file, and once it is said in the scans,
+// the rest of them can change nothing of the verdict and are not taken in.
 void HearJpegWarning(j_common_ptr info, int level) {
     if (level >= 0) return;  // traces
     auto& hearing = static_cast<JpegHearing&>(*info->err);
@@ -270,6 +289,7 @@ void HearJpegWarning(j_common_ptr info, int level) {
         return;
     default:
         if (hearing.judgement->damage.isEmpty()) hearing.judgement->damage = JpegWords(info);
+        if (hearing.inScans) std::longjmp(hearing.bail, 1);
     }
 }
 
@@ -308,14 +328,28 @@ QString PastTheJudgingCeiling(const jpeg_decompress_struct& info) {
         .arg(DataSizeText(JudgingCeiling()));
 }
 
+[[noreturn]] void RefuseJpeg(j_common_ptr info, const QString& why) {
+    auto& hearing = static_cast<JpegHearing&>(*info->err);
+    hearing.judgement->outOfBounds = why;
+    std::longjmp(hearing.bail, 1);
+}
+
 [[noreturn]] void BailOut(j_common_ptr info) {
     auto& hearing = static_cast<JpegHearing&>(*info->err);
     // libjpeg asks for backing store only where it needs more than it may take.
     if (hearing.msg_code == JERR_NO_BACKING_STORE)
-        hearing.judgement->tooLarge = PastTheJudgingCeiling(*reinterpret_cast<j_decompress_ptr>(info));
-    else
-        hearing.judgement->error = JpegWords(info);
+        RefuseJpeg(info, PastTheJudgingCeiling(*reinterpret_cast<j_decompress_ptr>(info)));
+    hearing.judgement->error = JpegWords(info);
     std::longjmp(hearing.bail, 1);
+}
+
+// libjpeg's progress monitor, which it calls as each scan begins and before
+// each row of blocks it takes in: a picture of more scans than any picture
+// needs is refused at the first scan too many, where the walk of its segments
+// did not reach it (a file damaged between them).
+void WatchJpegScans(j_common_ptr common) {
+    const auto& info = *reinterpret_cast<j_decompress_ptr>(common);
+    if (info.input_scan_number > kMostJpegScans) RefuseJpeg(common, TooManyScansText());
 }
 
 // Whether every coefficient of every component came to its last bit.
@@ -339,13 +373,16 @@ JpegJudgement JudgeJpeg(const QByteArray& bytes) {
     hearing.emit_message = HearJpegWarning;
     hearing.judgement = &judgement;
     hearing.source = &source;
+    jpeg_progress_mgr progress{};
+    progress.progress_monitor = WatchJpegScans;
     jpeg_create_decompress(&info);
     info.mem->max_memory_to_use = JudgingCeiling();
     if (setjmp(hearing.bail) == 0) {
         info.src = &source;
+        info.progress = &progress;
         jpeg_read_header(&info, TRUE);
-        judgement.tooLarge = PastTheCeiling(info);
-        if (judgement.tooLarge.isEmpty()) {
+        judgement.outOfBounds = PastTheCeiling(info);
+        if (judgement.outOfBounds.isEmpty()) {
             hearing.inScans = true;
             jpeg_read_coefficients(&info);
             judgement.complete = !info.progressive_mode || AllRefined(info);
@@ -370,7 +407,7 @@ qsizetype ZerosBefore(const QByteArray& bytes, qsizetype at) {
 // up from zeros. Its words of that are the damage.
 JpegJudgement JudgedJpeg(const QByteArray& bytes) {
     JpegJudgement judgement = JudgeJpeg(bytes);
-    if (!judgement.tooLarge.isEmpty() || !judgement.error.isEmpty() || !judgement.damage.isEmpty()) return judgement;
+    if (!judgement.outOfBounds.isEmpty() || !judgement.error.isEmpty() || !judgement.damage.isEmpty()) return judgement;
     QByteArray withoutZeros = bytes;
     for (auto passed = judgement.passed.rbegin(); passed != judgement.passed.rend(); ++passed)
         if (const qsizetype zeros = ZerosBefore(bytes, passed->marker); zeros > passed->count)
@@ -570,10 +607,11 @@ QString Refusal(const QByteArray& bytes) {
     if (structure.held == Held::CutShort) return endsEarly;
     if (structure.held == Held::ShortOfData)
         return QStringLiteral("The GIF file is damaged: its data do not fill its picture");
+    if (structure.held == Held::ManyScans) return TooManyScansText();
     if (structure.kind == QLatin1String("GIF")) return GifScreenPastTheCeiling(bytes);
     if (structure.kind != QLatin1String("JPEG")) return {};
     const JpegJudgement judged = JudgedJpeg(bytes);
-    if (!judged.tooLarge.isEmpty()) return judged.tooLarge;
+    if (!judged.outOfBounds.isEmpty()) return judged.outOfBounds;
     const bool whole = judged.error.isEmpty() && judged.damage.isEmpty() && judged.complete;
     if (!whole && structure.held == Held::InItsScans) return endsEarly;
     if (!judged.error.isEmpty()) return judged.error;

@@ -2,12 +2,14 @@
 #include "platform/gdi.h"
 #include "support/AddressSpace.h"
 #include "support/DamagedPictures.h"
+#include "support/JpegScanEdits.h"
 
 #include <gtest/gtest.h>
 #include <QBuffer>
 #include <QFile>
 #include <QImageWriter>
 #include <QtEndian>
+#include <vector>
 
 namespace {
 
@@ -42,6 +44,19 @@ void ExpectShownAsQtShowsItOrRefused(const PictureCase& c, const PictureRead& re
     } else {
         EXPECT_TRUE(read.picture.isNull());
     }
+}
+
+// A progression of the picture's three components: the DC coefficients of all
+// three in one scan (or a first and a refining one), then each component's
+// others in bands of a few coefficients, a scan each.
+std::vector<JpegScan> ProgressionInBands(int bandsOfEachComponent, bool dcRefined) {
+    std::vector<JpegScan> scans{{{0, 1, 2}, 0, 0, 0, dcRefined ? 1 : 0}};
+    if (dcRefined) scans.push_back({{0, 1, 2}, 0, 0, 1, 0});
+    for (int component = 0; component < 3; ++component)
+        for (int band = 0; band < bandsOfEachComponent; ++band)
+            scans.push_back(
+                {{component}, 1 + 63 * band / bandsOfEachComponent, 63 * (band + 1) / bandsOfEachComponent});
+    return scans;
 }
 
 // A PNG of a few pixels whose header declares width x height, its check made anew.
@@ -80,6 +95,36 @@ QByteArray GifDeclaring(int width, int height) {
 }
 
 }  // namespace
+
+// A JPEG of more scans than any picture needs, each a pass of its decoder over
+// the picture, is refused at the first scan too many: found by the walk of its
+// segments, before its decoder takes in the coefficients of its size, or by its
+// decoder where a byte between them, which the decoder passes over, stops the
+// walk (and where the decoder says a scan is wrong, at that scan). The
+// encoder's own progression and scripts of up to a hundred scans are shown as
+// Qt's reader shows them.
+TEST(PictureFile, AJpegOfMoreScansThanAnyPictureNeedsIsRefused) {
+    const QImage shades = ShadesPicture(64, 48);
+    const QByteArray hundredAndOne = JpegOfScans(shades, 3, ProgressionInBands(33, true));
+    const QString tooMany = "The JPEG file has more than 100 scans, more than any picture needs";
+    const PictureCase cases[] = {
+        {"the encoder's own progression, 10 scans", ShadesJpeg(64, 48, true), {}},
+        {"49 scans", JpegOfScans(shades, 3, ProgressionInBands(16, false)), {}},
+        {"100 scans", JpegOfScans(shades, 3, ProgressionInBands(33, false)), {}},
+        {"101 scans", hundredAndOne, tooMany},
+        {"101 scans, a byte after the frame header", JpegWithAByteAfterItsFrameHeader(hundredAndOne), tooMany},
+        {"3010 scans, a byte after the frame header: the decoder says the eleventh codes again what the second did",
+         JpegWithAByteAfterItsFrameHeader(ManyScans()),
+         "The JPEG file is damaged: Inconsistent progression sequence for component 0 coefficient 1"},
+        {"3010 scans declaring 5790 x 5790 pixels, whose coefficients take 192 MiB",
+         JpegDeclaring(ManyScans(), 5790, 5790), tooMany},
+    };
+    for (const PictureCase& c : cases) {
+        SCOPED_TRACE(c.what);
+        const AddressSpaceCap cap(qint64(64) << 20);
+        ExpectShownAsQtShowsItOrRefused(c, ReadPictureBytes(c.bytes));
+    }
+}
 
 // A PNG, GIF or BMP whose header declares more pixels than the program reads is
 // refused with its size, as a JPEG is, before anything of that size is taken:

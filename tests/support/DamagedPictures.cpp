@@ -3,6 +3,7 @@
 #include "platform/bmpfile.h"
 #include "platform/ffmpeg.h"
 #include "platform/regularfile.h"
+#include "support/JpegScanEdits.h"
 
 #include <algorithm>
 #include <cstdio>
@@ -206,6 +207,8 @@ QByteArray JpegOfScans(const QImage& picture, int components, const std::vector<
     return bytes;
 }
 
+QByteArray ManyScans() { return JpegWithScansRepeated(ShadesJpeg(kWidth, kHeight, true), {2}, 3000); }
+
 QByteArray CutShortGif() {
     const QByteArray gif = ShippedGif();
     return gif.left(gif.size() * 3 / 4);
@@ -224,6 +227,8 @@ std::vector<DamagedPicture> DamagedPictures() {
     const QString damagedGif = "The GIF file is damaged: its data do not fill its picture";
     const QByteArray jpeg = Jpeg(shades, false);
     return {
+        {"a progressive JPEG of 3010 scans, its second repeated 3000 times", ManyScans(),
+         "The JPEG file has more than 100 scans, more than any picture needs"},
         {"a JPEG whose scan was cut short, its end marker put back", LastScanCutShort(jpeg),
          damagedJpeg + "Corrupt JPEG data: premature end of data segment"},
         {"a JPEG of JFIF revision 2.01, which its decoder says first, whose scan was cut short, its end marker put "
