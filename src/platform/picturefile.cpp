@@ -252,10 +252,11 @@ struct PassedOver {
 
 // What libjpeg says as it takes in every scan of a JPEG.
 struct JpegJudgement {
-    QString outOfBounds;   // why a picture past the ceiling, or of too many scans, is not taken in
-    QString error;         // its words where it takes in no picture
-    QString damage;        // its first words of rows it could not take from the file
-    bool complete = true;  // a progressive picture's scans gave every coefficient to its last bit
+    QString outOfBounds;      // why a picture past the ceiling, or of too many scans, is not taken in
+    QString error;            // its words where it takes in no picture
+    QString damage;           // its first words of rows it could not take from the file
+    bool complete = true;     // a progressive picture's scans gave every coefficient to its last bit
+    bool madeUpRows = false;  // an arithmetic-coded picture's rows decoded past the end of its data (MadeUpRows)
     std::vector<PassedOver> passed;
 };
 
@@ -264,6 +265,9 @@ struct JpegHearing : jpeg_error_mgr {
     JpegJudgement* judgement = nullptr;
     const JpegSource* source = nullptr;
     bool inScans = false;
+    // Of each component of a sequential arithmetic-coded picture, the first row
+    // of blocks its scan decoded after its data had ended; -1 where none.
+    std::array<int, MAX_COMPONENTS> rowAfterItsData;
 };
 
 QString JpegWords(j_common_ptr info) {
@@ -343,13 +347,60 @@ QString PastTheJudgingCeiling(const jpeg_decompress_struct& info) {
     std::longjmp(hearing.bail, 1);
 }
 
+// An arithmetic decoder that meets a marker in a scan's coded data decodes the
+// rest of the scan from zero bits, without a word, as it must: an encoder
+// leaves out the zero bytes that end its data, and those code blocks that
+// repeat the ones before them. Where a sequential scan's data ended before its
+// last row of blocks is noted here, and what its decoder made of the rows after
+// is looked at once every scan is taken in (MadeUpRows).
+void NoteWhereArithmeticDataEnded(const jpeg_decompress_struct& info, JpegHearing& hearing) {
+    const int marker = info.unread_marker;
+    if (!info.arith_code || info.progressive_mode || marker == 0 || IsRestart(marker) ||
+        info.input_iMCU_row >= info.total_iMCU_rows)
+        return;
+    for (int i = 0; i < info.comps_in_scan; ++i) {
+        const jpeg_component_info& component = *info.cur_comp_info[i];
+        int& row = hearing.rowAfterItsData[size_t(component.component_index)];
+        if (row < 0) row = int(info.input_iMCU_row) * component.v_samp_factor;
+    }
+}
+
 // libjpeg's progress monitor, which it calls as each scan begins and before
 // each row of blocks it takes in: a picture of more scans than any picture
 // needs is refused at the first scan too many, where the walk of its segments
-// did not reach it (a file damaged between them).
+// did not reach it (a file damaged between them), and where an
+// arithmetic-coded scan's data ended is noted.
 void WatchJpegScans(j_common_ptr common) {
     const auto& info = *reinterpret_cast<j_decompress_ptr>(common);
     if (info.input_scan_number > kMostJpegScans) RefuseJpeg(common, TooManyScansText());
+    NoteWhereArithmeticDataEnded(info, static_cast<JpegHearing&>(*common->err));
+}
+
+// Whether a block holds any coefficient but the one of its colour.
+bool HasDetail(const JCOEF* block) {
+    return std::any_of(block + 1, block + DCTSIZE2, [](JCOEF coefficient) { return coefficient != 0; });
+}
+
+// Whether the rows of blocks that a sequential arithmetic-coded picture's scans
+// decoded after their data ended hold anything but plain blocks of one colour:
+// the zero bytes an encoder leaves out code plain rows after plain rows, while a
+// file cut short leaves its decoder making rows up from zeros where its picture
+// went on (blocks of detail, or of a colour that steps from block to block).
+bool MadeUpRows(jpeg_decompress_struct& info, jvirt_barray_ptr* coefficients, const JpegHearing& hearing) {
+    for (int c = 0; c < info.num_components; ++c) {
+        const jpeg_component_info& component = info.comp_info[c];
+        std::optional<JCOEF> colour;
+        for (int row = hearing.rowAfterItsData[size_t(c)]; row >= 0 && JDIMENSION(row) < component.height_in_blocks;
+             ++row) {
+            const JBLOCKROW blocks = info.mem->access_virt_barray(reinterpret_cast<j_common_ptr>(&info),
+                                                                  coefficients[c], JDIMENSION(row), 1, FALSE)[0];
+            for (JDIMENSION b = 0; b < component.width_in_blocks; ++b) {
+                if (!colour) colour = blocks[b][0];
+                if (blocks[b][0] != *colour || HasDetail(blocks[b])) return true;
+            }
+        }
+    }
+    return false;
 }
 
 // Whether every coefficient of every component came to its last bit.
@@ -373,6 +424,7 @@ JpegJudgement JudgeJpeg(const QByteArray& bytes) {
     hearing.emit_message = HearJpegWarning;
     hearing.judgement = &judgement;
     hearing.source = &source;
+    hearing.rowAfterItsData.fill(-1);
     jpeg_progress_mgr progress{};
     progress.progress_monitor = WatchJpegScans;
     jpeg_create_decompress(&info);
@@ -384,8 +436,9 @@ JpegJudgement JudgeJpeg(const QByteArray& bytes) {
         judgement.outOfBounds = PastTheCeiling(info);
         if (judgement.outOfBounds.isEmpty()) {
             hearing.inScans = true;
-            jpeg_read_coefficients(&info);
+            jvirt_barray_ptr* coefficients = jpeg_read_coefficients(&info);
             judgement.complete = !info.progressive_mode || AllRefined(info);
+            judgement.madeUpRows = MadeUpRows(info, coefficients, hearing);
         }
     }
     jpeg_destroy_decompress(&info);
@@ -612,10 +665,11 @@ QString Refusal(const QByteArray& bytes) {
     if (structure.kind != QLatin1String("JPEG")) return {};
     const JpegJudgement judged = JudgedJpeg(bytes);
     if (!judged.outOfBounds.isEmpty()) return judged.outOfBounds;
-    const bool whole = judged.error.isEmpty() && judged.damage.isEmpty() && judged.complete;
+    const bool whole = judged.error.isEmpty() && judged.damage.isEmpty() && judged.complete && !judged.madeUpRows;
     if (!whole && structure.held == Held::InItsScans) return endsEarly;
     if (!judged.error.isEmpty()) return judged.error;
     if (!judged.damage.isEmpty()) return QStringLiteral("The JPEG file is damaged: ") + judged.damage;
+    if (judged.madeUpRows) return endsEarly;
     // Whole as a file, its scans coded as its encoder chose, yet its decoder
     // would draw the coefficients they leave out as 0.
     if (!judged.complete) return QStringLiteral("The scans of the JPEG file stop before its picture is whole");

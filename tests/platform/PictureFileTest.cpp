@@ -8,6 +8,7 @@
 #include <QBuffer>
 #include <QFile>
 #include <QImageWriter>
+#include <QPainter>
 #include <QtEndian>
 #include <vector>
 
@@ -123,6 +124,32 @@ TEST(PictureFile, AJpegOfMoreScansThanAnyPictureNeedsIsRefused) {
         SCOPED_TRACE(c.what);
         const AddressSpaceCap cap(qint64(64) << 20);
         ExpectShownAsQtShowsItOrRefused(c, ReadPictureBytes(c.bytes));
+    }
+}
+
+// The decoder of an arithmetic-coded JPEG makes up the rows its data no longer
+// give, without a word, as it must: its encoder leaves out the zero bytes that
+// end its data, which may code whole rows of plain blocks. A sequential one cut
+// short is refused, its end marker put back or not; a whole one is shown, also
+// where its last rows are plain and its data end rows before them.
+TEST(PictureFile, AnArithmeticCodedJpegCutShortIsRefused) {
+    const QImage shades = ShadesPicture(320, 240);
+    QImage plainBelow = shades;
+    QPainter(&plainBelow).fillRect(0, 120, 320, 120, QColor(20, 30, 40));
+    const QString endsEarly = "The JPEG file ends before its picture does";
+    const PictureCase cases[] = {
+        {"whole", ArithmeticJpeg(shades, false), {}},
+        {"whole, progressive", ArithmeticJpeg(shades, true), {}},
+        {"whole, its lower half plain", ArithmeticJpeg(plainBelow, false), {}},
+        {"cut after 90 %, its end marker put back", ArithmeticJpegCutShort(shades, 0.9, true), endsEarly},
+        {"cut after 50 %", ArithmeticJpegCutShort(shades, 0.5, false), endsEarly},
+        {"its lower half plain, cut after 50 %, its end marker put back", ArithmeticJpegCutShort(plainBelow, 0.5, true),
+         endsEarly},
+    };
+    for (const PictureCase& c : cases) {
+        SCOPED_TRACE(c.what);
+        ExpectShownAsQtShowsItOrRefused(c, ReadPictureBytes(c.bytes));
+        if (!c.why.isEmpty()) { EXPECT_FALSE(QImage::fromData(c.bytes).isNull()) << "Qt's reader draws it"; }
     }
 }
 
