@@ -6,9 +6,25 @@
 // kept, and only Qt's reader decodes it again), `first_ratio` the same for a
 // picture shown for the first time (its bytes new: libjpeg takes in its scans
 // before Qt's reader decodes it), with the medians of each side's times.
+//
+// ManyScansRefusedAgainstTheFirstShowOfTheirPicture: a progressive JPEG of
+// 5790 x 5790 pixels (just under the pixel ceiling), of one colour, in the
+// encoder's ten scans, and after them scans that make its decoder pass over the
+// picture again and again, refused (LoadPicture, as every window that shows
+// a picture reads it) against the first show of the same picture without them,
+// pair by pair: `ratio` is the median of the pairs' ratios of time, with the
+// medians of each side's times and the peak memory the refusal took. The
+// shapes: its second scan repeated 3000 or 30000 times, which the walk of its
+// segments counts; the same 3000 behind a byte after its frame header, which
+// stops the walk and leaves them to the decoder, which says at the eleventh
+// that it codes again what the second did; and behind that byte its two DC
+// scans repeated in turn 50 times, which the decoder takes in without a word,
+// each a pass over all three components, until its progress monitor counts
+// the hundred and first: the dearest hundred scans.
 
 #include "BenchSupport.h"
 #include "platform/gdi.h"
+#include "support/JpegScanEdits.h"
 
 #include <benchmark/benchmark.h>
 #include <algorithm>
@@ -52,16 +68,20 @@ QImage Scene() {
     return scene;
 }
 
-QByteArray SceneJpeg(bool progressive) {
-    static const QImage scene = Scene();
+QByteArray Jpeg(const QImage& picture, bool progressive) {
     QByteArray bytes;
     QBuffer buffer(&bytes);
     buffer.open(QIODevice::WriteOnly);
     QImageWriter writer(&buffer, "JPEG");
     writer.setQuality(90);
     writer.setProgressiveScanWrite(progressive);
-    writer.write(scene);
+    writer.write(picture);
     return bytes;
+}
+
+QByteArray SceneJpeg(bool progressive) {
+    static const QImage scene = Scene();
+    return Jpeg(scene, progressive);
 }
 
 // The JPEG with a comment of its own after its start marker: the same picture in bytes never read before.
@@ -75,18 +95,18 @@ bool Write(const QString& path, const QByteArray& bytes) {
     return file.open(QIODevice::WriteOnly | QIODevice::Truncate) && file.write(bytes) == bytes.size();
 }
 
-// Milliseconds that read takes; -1 where it reads no picture of the scene's size.
+// Milliseconds that read takes; -1 where it reads no picture of the size.
 template <typename Read>
-double TimedMs(Read read) {
+double TimedMs(Read read, QSize size = QSize(kWidth, kHeight)) {
     QElapsedTimer timer;
     timer.start();
     const QImage picture = read();
     const double ms = double(timer.nsecsElapsed()) / 1e6;
-    return picture.size() == QSize(kWidth, kHeight) ? ms : -1;
+    return picture.size() == size ? ms : -1;
 }
 
-double ShownMs(const QString& path) {
-    return TimedMs([&] { return LoadPicture(path); });
+double ShownMs(const QString& path, QSize size = QSize(kWidth, kHeight)) {
+    return TimedMs([&] { return LoadPicture(path); }, size);
 }
 
 double QtDecodeMs(const QString& path) {
@@ -135,6 +155,73 @@ BENCHMARK(PictureShownAgainAndFirstAgainstQtsDecode)
     ->Arg(0)
     ->Arg(1)
     ->Iterations(9)
+    ->Unit(benchmark::kMillisecond);
+
+constexpr int kLargeSide = 5790;
+
+// A plain picture, as the files made to keep a decoder busy are: its scans hold
+// a few bytes each, where every block is the one before it.
+QByteArray LargePlainProgressiveJpeg() {
+    QImage plain(kLargeSide, kLargeSide, QImage::Format_RGB32);
+    plain.fill(QColor(40, 90, 200));
+    return Jpeg(plain, true);
+}
+
+enum ManyScans { kRepeated3000, kRepeated30000, kRepeatedBehindAByte, kDcScansBehindAByte };
+
+QByteArray ManyScansOf(const QByteArray& jpeg, int shape) {
+    switch (shape) {
+    case kRepeated3000: return JpegWithScansRepeated(jpeg, {2}, 3000);
+    case kRepeated30000: return JpegWithScansRepeated(jpeg, {2}, 30000);
+    case kRepeatedBehindAByte: return JpegWithAByteAfterItsFrameHeader(JpegWithScansRepeated(jpeg, {2}, 3000));
+    default: return JpegWithAByteAfterItsFrameHeader(JpegWithScansRepeated(jpeg, {1, 7}, 50));
+    }
+}
+
+void ManyScansRefusedAgainstTheFirstShowOfTheirPicture(benchmark::State& state) {
+    static const QByteArray picture = LargePlainProgressiveJpeg();
+    const QByteArray manyScans = ManyScansOf(picture, int(state.range(0)));
+    const QString refused = BenchFolder() + "/many-scans.jpg", whole = BenchFolder() + "/whole.jpg";
+    std::vector<double> ratios, refusedMs, wholeMs, peaks;
+    bool wholeFirst = false;
+    int shown = 0;
+    for (auto _ : state) {
+        state.PauseTiming();
+        ++shown;
+        const bool written = Write(refused, WithComment(manyScans, shown)) && Write(whole, WithComment(picture, shown));
+        state.ResumeTiming();
+        if (!written) return state.SkipWithError("the pictures could not be written");
+        double wholeShown = 0;
+        if (wholeFirst) wholeShown = ShownMs(whole, QSize(kLargeSide, kLargeSide));
+        const double held = MemoryMegabytes("VmRSS:");
+        ResetPeakMemory();
+        QElapsedTimer timer;
+        timer.start();
+        QString why;
+        const bool refusedNow = LoadPicture(refused, &why).isNull();
+        const double refusal = double(timer.nsecsElapsed()) / 1e6;
+        peaks.push_back(MemoryMegabytes() - held);
+        if (!wholeFirst) wholeShown = ShownMs(whole, QSize(kLargeSide, kLargeSide));
+        wholeFirst = !wholeFirst;
+        if (!refusedNow) return state.SkipWithError("a picture of many scans was shown");
+        if (wholeShown <= 0) return state.SkipWithError("the picture was not shown");
+        ratios.push_back(refusal / wholeShown);
+        refusedMs.push_back(refusal);
+        wholeMs.push_back(wholeShown);
+    }
+    state.counters["ratio"] = Median(ratios);
+    state.counters["refused_ms"] = Median(refusedMs);
+    state.counters["whole_ms"] = Median(wholeMs);
+    state.counters["refused_peak_mb"] = *std::max_element(peaks.begin(), peaks.end());
+    state.counters["file_kb"] = double(manyScans.size()) / 1024;
+}
+BENCHMARK(ManyScansRefusedAgainstTheFirstShowOfTheirPicture)
+    ->ArgName("shape")
+    ->Arg(kRepeated3000)
+    ->Arg(kRepeated30000)
+    ->Arg(kRepeatedBehindAByte)
+    ->Arg(kDcScansBehindAByte)
+    ->Iterations(5)
     ->Unit(benchmark::kMillisecond);
 
 }  // namespace

@@ -130,28 +130,33 @@ std::optional<DibImage> ReadBmpFile(QIODevice& file) {
     return ReadBmp(file.read(size));
 }
 
-bool IsBmpFileCutShort(const QString& path) {
-    RegularFile file(path);
-    return file.open(QIODevice::ReadOnly) && IsBmpFileCutShort(file);
-}
-
-bool IsBmpFileCutShort(QIODevice& file) {
+QString BmpFileRefusal(QIODevice& file) {
     constexpr uint32_t kBitFields = 3, kAlphaBitFields = 6;
+    const QString cutShort = QStringLiteral("The bitmap ends before its last row");
     file.seek(0);
     const QByteArray head = file.read(kFileHeaderSize + kInfoHeaderSize);
-    if (!head.startsWith("BM")) return false;
-    if (head.size() < kFileHeaderSize + 4) return true;
-    if (U32(head, kFileHeaderSize) < kInfoHeaderSize) return false;  // an older layout: Qt's reader judges it
-    if (head.size() < kFileHeaderSize + kInfoHeaderSize) return true;
+    if (!head.startsWith("BM")) return {};
+    if (head.size() < kFileHeaderSize + 4) return cutShort;
+    if (U32(head, kFileHeaderSize) < kInfoHeaderSize) return {};  // an older layout: Qt's reader judges it
+    if (head.size() < kFileHeaderSize + kInfoHeaderSize) return cutShort;
     const std::optional<DibHeaderFields> fields = ReadBmpHeaderFields(head);
-    if (!fields) return false;
+    if (!fields) return {};
     const uint32_t compression = fields->compression;
     if ((compression != kUncompressed && compression != kBitFields && compression != kAlphaBitFields) ||
         !IsDibDepth(fields->bitCount) || fields->width < 1)
-        return false;
+        return {};
     const int64_t rows = std::abs(int64_t(fields->height));
+    const int64_t bytes = DibBytesPerLine(fields->bitCount, fields->width) * rows;
+    if (bytes > kMaxDibImageBytes) return PictureTooLargeText(fields->width, rows, bytes, kMaxDibImageBytes);
     const int64_t pixels = std::max<int64_t>(U32(head, 10), kFileHeaderSize + int64_t(fields->size));
-    return file.size() < pixels + DibBytesPerLine(fields->bitCount, fields->width) * rows;
+    return file.size() < pixels + bytes ? cutShort : QString();
+}
+
+QString PictureTooLargeText(int64_t width, int64_t height, int64_t bytes, int64_t ceiling) {
+    return QStringLiteral("Picture too large: %1 x %2 pixels take %3; at most %4 is read")
+        .arg(width)
+        .arg(height)
+        .arg(DataSizeText(bytes), DataSizeText(ceiling));
 }
 
 std::optional<DibImage> ReadPackedDib(QByteArrayView packed) { return ParseDib(packed, PixelPlace::AfterTable, 0); }

@@ -77,11 +77,16 @@ std::optional<DibHeaderFields> ReadBmpHeaderFields(QByteArrayView file);
 std::optional<DibImage> ReadBmpFile(const QString& path);
 // The same from an open file, read from its start.
 std::optional<DibImage> ReadBmpFile(QIODevice& file);
-// Whether the file starts as a BMP whose pixels, stored as rows (uncompressed or
-// in bit fields), end before the last row its header gives, or whose headers
-// are cut off: a picture cut short, whose missing rows no reader may make up.
-bool IsBmpFileCutShort(const QString& path);
-bool IsBmpFileCutShort(QIODevice& file);
+// Why a file that starts as a BMP of pixels stored as rows (uncompressed or in
+// bit fields) holds no picture any reader may show: its header declares more
+// pixels than a bitmap may hold (PictureTooLargeText), or its pixels end before
+// the last row its header gives, or its headers are cut off ("The bitmap ends
+// before its last row"), rows no reader may make up. Empty otherwise.
+QString BmpFileRefusal(QIODevice& file);
+// Why a picture of width x height pixels, whose pixels would take bytes, is not
+// read where at most ceiling are: "Picture too large: " with its size and both
+// amounts (DataSizeText).
+QString PictureTooLargeText(int64_t width, int64_t height, int64_t bytes, int64_t ceiling);
 // A packed bitmap: the information header, the table (depths up to 8) and the pixels right after it.
 std::optional<DibImage> ReadPackedDib(QByteArrayView packed);
 

@@ -342,9 +342,10 @@ QImage LoadPicture(const QString& path, QString* why) {
 
 QImage LoadPicture(QIODevice& file, QString* why) {
     if (const std::optional<DibImage> dib = ReadBmpFile(file)) return DibToImage(*dib);
-    // Qt's readers would draw what a file cut short does not hold.
-    if (IsBmpFileCutShort(file)) {
-        if (why) *why = QStringLiteral("The bitmap ends before its last row");
+    // Qt's readers would draw what a file cut short does not hold, and refuse a
+    // large one without saying why.
+    if (const QString refusal = BmpFileRefusal(file); !refusal.isEmpty()) {
+        if (why) *why = refusal;
         return QImage();
     }
     return ReadWholePicture(file, why);

@@ -78,9 +78,20 @@ enum class Held {
     InItsScans,   // a JPEG that ends in the coded data of the scans its picture needs: its decoder tells
     CutShort,     // the file ends before its picture does
     ShortOfData,  // a GIF whose coded data end before they fill its picture
+    ManyScans,    // a JPEG of more scans than any picture needs (kMostJpegScans)
 };
 
 // ---- JPEG
+
+// The most scans a JPEG is read in. Encoders refine a picture in ten scans or
+// so, a script of a user's own in a few dozen; each scan is a pass over the
+// blocks of its components, so a file of thousands of scans of a few bytes each
+// would keep its decoder busy for minutes.
+constexpr int kMostJpegScans = 100;
+
+QString TooManyScansText() {
+    return QStringLiteral("The JPEG file has more than %1 scans, more than any picture needs").arg(kMostJpegScans);
+}
 
 // What a JPEG file holds where a marker is looked for.
 constexpr int kFileEnds = -1;
@@ -122,6 +133,7 @@ int MarkerAfterScan(ByteStream& in) {
 struct JpegFrame {
     int components = 0;  // of a sequential frame
     int scanned = 0;     // in its scans so far
+    int scans = 0;
     bool progressive = false;
 
     // Whether a file that ends in a scan's coded data is left to the decoder,
@@ -138,16 +150,21 @@ bool PassSegment(ByteStream& in, int code, int length, JpegFrame& frame) {
     if ((!scan && !IsSequentialFrame(code)) || length - 2 <= at) return in.Skip(length - 2);
     const int count = in.Skip(at) ? in.Next() : -1;
     if (count < 0) return false;
-    if (scan) frame.scanned += count;
-    else
+    if (scan) {
+        frame.scanned += count;
+        ++frame.scans;
+    } else {
         frame.components = count;
+    }
     return in.Skip(length - 2 - at - 1);
 }
 
 // From after the start marker: the segments, each scan's coded data after its
 // header, until the end marker. A file that ends in the coded data of a
 // progressive frame, or of a sequential one once every component has had its
-// scan, is left to the decoder.
+// scan, is left to the decoder. A file of more scans than any picture needs is
+// told at the first scan too many, before its decoder takes in the first scan,
+// which fills every coefficient of the picture's size.
 Held JpegHeld(ByteStream& in) {
     constexpr int kTemporary = 0x01;
     JpegFrame frame;
@@ -163,6 +180,7 @@ Held JpegHeld(ByteStream& in) {
         const int length = high << 8 | low;  // its own two bytes included
         if (length < 2) return Held::Whole;
         if (!PassSegment(in, code, length, frame)) return Held::CutShort;
+        if (frame.scans > kMostJpegScans) return Held::ManyScans;
         if (code != kStartOfScan) {
             code = NextMarker(in);
             continue;
@@ -234,10 +252,11 @@ struct PassedOver {
 
 // What libjpeg says as it takes in every scan of a JPEG.
 struct JpegJudgement {
-    QString tooLarge;      // why a picture past the ceiling is not taken in
-    QString error;         // its words where it takes in no picture
-    QString damage;        // its first words of rows it could not take from the file
-    bool complete = true;  // a progressive picture's scans gave every coefficient to its last bit
+    QString outOfBounds;      // why a picture past the ceiling, or of too many scans, is not taken in
+    QString error;            // its words where it takes in no picture
+    QString damage;           // its first words of rows it could not take from the file
+    bool complete = true;     // a progressive picture's scans gave every coefficient to its last bit
+    bool madeUpRows = false;  // an arithmetic-coded picture's rows decoded past the end of its data (MadeUpRows)
     std::vector<PassedOver> passed;
 };
 
@@ -246,6 +265,9 @@ struct JpegHearing : jpeg_error_mgr {
     JpegJudgement* judgement = nullptr;
     const JpegSource* source = nullptr;
     bool inScans = false;
+    // Of each component of a sequential arithmetic-coded picture, the first row
+    // of blocks its scan decoded after its data had ended; -1 where none.
+    std::array<int, MAX_COMPONENTS> rowAfterItsData;
 };
 
 QString JpegWords(j_common_ptr info) {
@@ -257,7 +279,8 @@ QString JpegWords(j_common_ptr info) {
 // Its warnings: an unknown JFIF revision and a bad colour profile leave every
 // row as the file gives it, as do bytes passed over between headers; bytes
 // passed over after coded data are looked at after (JudgedJpeg); any other word
-// is of rows it could not take from the file.
+// is of rows it could not take from the file, and once it is said in the scans,
+// the rest of them can change nothing of the verdict and are not taken in.
 void HearJpegWarning(j_common_ptr info, int level) {
     if (level >= 0) return;  // traces
     auto& hearing = static_cast<JpegHearing&>(*info->err);
@@ -270,6 +293,7 @@ void HearJpegWarning(j_common_ptr info, int level) {
         return;
     default:
         if (hearing.judgement->damage.isEmpty()) hearing.judgement->damage = JpegWords(info);
+        if (hearing.inScans) std::longjmp(hearing.bail, 1);
     }
 }
 
@@ -291,35 +315,92 @@ long JudgingCeiling() { return long(std::min<qint64>(2 * PixelCeiling() + (qint6
 // whose header libjpeg has read: four a pixel, of grey too.
 qint64 PixelBytes(const jpeg_decompress_struct& info) { return qint64(info.image_width) * info.image_height * 4; }
 
-QString SizeText(const jpeg_decompress_struct& info) {
-    return QStringLiteral("%1 x %2 pixels").arg(info.image_width).arg(info.image_height);
-}
-
 // Why a JPEG is not taken in, from its header, where its pixels would take more than the ceiling.
 QString PastTheCeiling(const jpeg_decompress_struct& info) {
     const qint64 bytes = PixelBytes(info), ceiling = PixelCeiling();
     if (bytes <= ceiling) return {};
-    return QStringLiteral("Picture too large: %1 take %2; at most %3 is read")
-        .arg(SizeText(info), DataSizeText(bytes), DataSizeText(ceiling));
+    return PictureTooLargeText(info.image_width, info.image_height, bytes, ceiling);
 }
 
 // Why a JPEG is not taken in where libjpeg would need more than the judging
 // ceiling: its coefficients pass it in a JPEG of unusual components or sampling.
 QString PastTheJudgingCeiling(const jpeg_decompress_struct& info) {
-    return QStringLiteral("Picture too large: %1 in %2 components take more than %3 to decode")
-        .arg(SizeText(info))
+    return QStringLiteral("Picture too large: %1 x %2 pixels in %3 components take more than %4 to decode")
+        .arg(info.image_width)
+        .arg(info.image_height)
         .arg(info.num_components)
         .arg(DataSizeText(JudgingCeiling()));
+}
+
+[[noreturn]] void RefuseJpeg(j_common_ptr info, const QString& why) {
+    auto& hearing = static_cast<JpegHearing&>(*info->err);
+    hearing.judgement->outOfBounds = why;
+    std::longjmp(hearing.bail, 1);
 }
 
 [[noreturn]] void BailOut(j_common_ptr info) {
     auto& hearing = static_cast<JpegHearing&>(*info->err);
     // libjpeg asks for backing store only where it needs more than it may take.
     if (hearing.msg_code == JERR_NO_BACKING_STORE)
-        hearing.judgement->tooLarge = PastTheJudgingCeiling(*reinterpret_cast<j_decompress_ptr>(info));
-    else
-        hearing.judgement->error = JpegWords(info);
+        RefuseJpeg(info, PastTheJudgingCeiling(*reinterpret_cast<j_decompress_ptr>(info)));
+    hearing.judgement->error = JpegWords(info);
     std::longjmp(hearing.bail, 1);
+}
+
+// An arithmetic decoder that meets a marker in a scan's coded data decodes the
+// rest of the scan from zero bits, without a word, as it must: an encoder
+// leaves out the zero bytes that end its data, and those code blocks that
+// repeat the ones before them. Where a sequential scan's data ended before its
+// last row of blocks is noted here, and what its decoder made of the rows after
+// is looked at once every scan is taken in (MadeUpRows).
+void NoteWhereArithmeticDataEnded(const jpeg_decompress_struct& info, JpegHearing& hearing) {
+    const int marker = info.unread_marker;
+    if (!info.arith_code || info.progressive_mode || marker == 0 || IsRestart(marker) ||
+        info.input_iMCU_row >= info.total_iMCU_rows)
+        return;
+    for (int i = 0; i < info.comps_in_scan; ++i) {
+        const jpeg_component_info& component = *info.cur_comp_info[i];
+        int& row = hearing.rowAfterItsData[size_t(component.component_index)];
+        if (row < 0) row = int(info.input_iMCU_row) * component.v_samp_factor;
+    }
+}
+
+// libjpeg's progress monitor, which it calls as each scan begins and before
+// each row of blocks it takes in: a picture of more scans than any picture
+// needs is refused at the first scan too many, where the walk of its segments
+// did not reach it (a file damaged between them), and where an
+// arithmetic-coded scan's data ended is noted.
+void WatchJpegScans(j_common_ptr common) {
+    const auto& info = *reinterpret_cast<j_decompress_ptr>(common);
+    if (info.input_scan_number > kMostJpegScans) RefuseJpeg(common, TooManyScansText());
+    NoteWhereArithmeticDataEnded(info, static_cast<JpegHearing&>(*common->err));
+}
+
+// Whether a block holds any coefficient but the one of its colour.
+bool HasDetail(const JCOEF* block) {
+    return std::any_of(block + 1, block + DCTSIZE2, [](JCOEF coefficient) { return coefficient != 0; });
+}
+
+// Whether the rows of blocks that a sequential arithmetic-coded picture's scans
+// decoded after their data ended hold anything but plain blocks of one colour:
+// the zero bytes an encoder leaves out code plain rows after plain rows, while a
+// file cut short leaves its decoder making rows up from zeros where its picture
+// went on (blocks of detail, or of a colour that steps from block to block).
+bool MadeUpRows(jpeg_decompress_struct& info, jvirt_barray_ptr* coefficients, const JpegHearing& hearing) {
+    for (int c = 0; c < info.num_components; ++c) {
+        const jpeg_component_info& component = info.comp_info[c];
+        std::optional<JCOEF> colour;
+        for (int row = hearing.rowAfterItsData[size_t(c)]; row >= 0 && JDIMENSION(row) < component.height_in_blocks;
+             ++row) {
+            const JBLOCKROW blocks = info.mem->access_virt_barray(reinterpret_cast<j_common_ptr>(&info),
+                                                                  coefficients[c], JDIMENSION(row), 1, FALSE)[0];
+            for (JDIMENSION b = 0; b < component.width_in_blocks; ++b) {
+                if (!colour) colour = blocks[b][0];
+                if (blocks[b][0] != *colour || HasDetail(blocks[b])) return true;
+            }
+        }
+    }
+    return false;
 }
 
 // Whether every coefficient of every component came to its last bit.
@@ -343,16 +424,21 @@ JpegJudgement JudgeJpeg(const QByteArray& bytes) {
     hearing.emit_message = HearJpegWarning;
     hearing.judgement = &judgement;
     hearing.source = &source;
+    hearing.rowAfterItsData.fill(-1);
+    jpeg_progress_mgr progress{};
+    progress.progress_monitor = WatchJpegScans;
     jpeg_create_decompress(&info);
     info.mem->max_memory_to_use = JudgingCeiling();
     if (setjmp(hearing.bail) == 0) {
         info.src = &source;
+        info.progress = &progress;
         jpeg_read_header(&info, TRUE);
-        judgement.tooLarge = PastTheCeiling(info);
-        if (judgement.tooLarge.isEmpty()) {
+        judgement.outOfBounds = PastTheCeiling(info);
+        if (judgement.outOfBounds.isEmpty()) {
             hearing.inScans = true;
-            jpeg_read_coefficients(&info);
+            jvirt_barray_ptr* coefficients = jpeg_read_coefficients(&info);
             judgement.complete = !info.progressive_mode || AllRefined(info);
+            judgement.madeUpRows = MadeUpRows(info, coefficients, hearing);
         }
     }
     jpeg_destroy_decompress(&info);
@@ -374,7 +460,7 @@ qsizetype ZerosBefore(const QByteArray& bytes, qsizetype at) {
 // up from zeros. Its words of that are the damage.
 JpegJudgement JudgedJpeg(const QByteArray& bytes) {
     JpegJudgement judgement = JudgeJpeg(bytes);
-    if (!judgement.tooLarge.isEmpty() || !judgement.error.isEmpty() || !judgement.damage.isEmpty()) return judgement;
+    if (!judgement.outOfBounds.isEmpty() || !judgement.error.isEmpty() || !judgement.damage.isEmpty()) return judgement;
     QByteArray withoutZeros = bytes;
     for (auto passed = judgement.passed.rbegin(); passed != judgement.passed.rend(); ++passed)
         if (const qsizetype zeros = ZerosBefore(bytes, passed->marker); zeros > passed->count)
@@ -526,6 +612,16 @@ Held GifHeld(ByteStream& in) {
     }
 }
 
+// Why Qt's GIF reader is not to read a GIF whose logical screen takes more than
+// the ceiling: it makes its picture of the screen's size, four bytes a pixel,
+// whatever the size of the frames on it, and tells only the first frame's.
+QString GifScreenPastTheCeiling(const QByteArray& gif) {
+    const qint64 width = qFromLittleEndian<quint16>(gif.constData() + 6),
+                 height = qFromLittleEndian<quint16>(gif.constData() + 8);
+    const qint64 bytes = width * height * 4, ceiling = PixelCeiling();
+    return bytes > ceiling ? PictureTooLargeText(width, height, bytes, ceiling) : QString();
+}
+
 // ---- Any kind
 
 constexpr char kJpegStart[] = {char(0xFF), char(0xD8)};
@@ -564,13 +660,16 @@ QString Refusal(const QByteArray& bytes) {
     if (structure.held == Held::CutShort) return endsEarly;
     if (structure.held == Held::ShortOfData)
         return QStringLiteral("The GIF file is damaged: its data do not fill its picture");
+    if (structure.held == Held::ManyScans) return TooManyScansText();
+    if (structure.kind == QLatin1String("GIF")) return GifScreenPastTheCeiling(bytes);
     if (structure.kind != QLatin1String("JPEG")) return {};
     const JpegJudgement judged = JudgedJpeg(bytes);
-    if (!judged.tooLarge.isEmpty()) return judged.tooLarge;
-    const bool whole = judged.error.isEmpty() && judged.damage.isEmpty() && judged.complete;
+    if (!judged.outOfBounds.isEmpty()) return judged.outOfBounds;
+    const bool whole = judged.error.isEmpty() && judged.damage.isEmpty() && judged.complete && !judged.madeUpRows;
     if (!whole && structure.held == Held::InItsScans) return endsEarly;
     if (!judged.error.isEmpty()) return judged.error;
     if (!judged.damage.isEmpty()) return QStringLiteral("The JPEG file is damaged: ") + judged.damage;
+    if (judged.madeUpRows) return endsEarly;
     // Whole as a file, its scans coded as its encoder chose, yet its decoder
     // would draw the coefficients they leave out as 0.
     if (!judged.complete) return QStringLiteral("The scans of the JPEG file stop before its picture is whole");
@@ -623,14 +722,28 @@ QString JudgedOnce(const QByteArray& bytes) {
     return refusal;
 }
 
+// Why Qt's reader is not to read a picture whose header declares more pixels
+// than the ceiling, as its allocation limit counts them (rows of whole 32-bit
+// words in the format it would make): it would refuse it in words that do not
+// say so. Empty where the reader tells no size or format.
+QString PastQtsCeiling(QImageReader& reader) {
+    const QSize size = reader.size();
+    const QImage::Format format = reader.imageFormat();
+    if (size.isEmpty() || format == QImage::Format_Invalid) return {};
+    const qint64 line = (qint64(size.width()) * QImage::toPixelFormat(format).bitsPerPixel() + 31) / 32 * 4;
+    const qint64 bytes = line * size.height(), ceiling = PixelCeiling();
+    return bytes > ceiling ? PictureTooLargeText(size.width(), size.height(), bytes, ceiling) : QString();
+}
+
 // A picture as Qt's reader reads it, by its content whatever the name's ending
 // says; a null one, with the reader's words in why, where it reads none.
 QImage ReadByContent(QIODevice& file, QString* why) {
     file.seek(0);
     QImageReader reader(&file);
     reader.setAutoTransform(false);
-    const QImage picture = reader.read();
-    if (picture.isNull() && why) *why = reader.errorString();
+    const QString tooLarge = PastQtsCeiling(reader);
+    const QImage picture = tooLarge.isEmpty() ? reader.read() : QImage();
+    if (picture.isNull() && why) *why = tooLarge.isEmpty() ? reader.errorString() : tooLarge;
     return picture;
 }
 

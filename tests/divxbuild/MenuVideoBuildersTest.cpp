@@ -481,7 +481,9 @@ TEST_F(MenuVideoBuildersTest, BadInputIsToldAndWritesNothing) {
 
 TEST_F(MenuVideoBuildersTest, AHugePictureIsRefusedAtOnce) {
     UseMethod(0);
-    const QString picture = Picture("huge.jpg", kBlue, 8000, 8000);
+    const QString picture = AppPath() + "/pics/huge.jpg";
+    QDir().mkpath(AppPath() + "/pics");
+    WriteTestFile(picture, PicturesPastTheCeiling().back().bytes);
     Dialogs().ExpectMessage("An error occurred whilst creating the AVI: Can not read the picture " + picture + ": ");
     EXPECT_FALSE(BuildAviFromPic(Out("h.avi"), picture, 25, ""));
     EXPECT_TRUE(Leftovers().isEmpty());

@@ -144,7 +144,7 @@ TEST_F(NewMenuPicturesTest, CancelledDialogsChangeNothing) {
     // A picture that cannot be read ends it after the dialogs, and says so.
     WriteTestFile(AppPath() + "/broken.jpg", "not a picture");
     WriteTestFile(AppPath() + "/empty.jpg", "");
-    ASSERT_TRUE(MakePictureFixture(AppPath() + "/huge.jpg", 8000, 8000, qRgb(1, 2, 3)));
+    WriteTestFile(AppPath() + "/huge.jpg", PicturesPastTheCeiling().back().bytes);
     for (const QString& name : QStringList{"broken.jpg", "empty.jpg", "huge.jpg", "missing.jpg"}) {
         Dialogs().ExpectMessage("An error occurred whilst creating the AVI: Can not read the picture " + AppPath() +
                                 "/" + name + ": ");

@@ -828,6 +828,8 @@ TEST(Gdi, TwoThreadsJudgingJpegsAtOnceHearTheirOwnDecoders) {
 // reader counts them) a picture is read, a row more is not. A JPEG of more components than a
 // picture has takes no more than twice the ceiling while it is judged.
 TEST(Gdi, AJpegPastTheCeilingIsRefusedFromItsHeader) {
+    const AllocationLimitSet limit(128);
+    if (!limit.Holds()) GTEST_SKIP() << "the environment fixes Qt's readers' allocation limit (QT_IMAGEIO_MAXALLOC)";
     const QString path = TestProgramFolder() + "/large.jpg";
     std::vector<DamagedPicture> pictures = PicturesPastTheCeiling();
     std::vector<JpegScan> oneByOne;
@@ -845,10 +847,6 @@ TEST(Gdi, AJpegPastTheCeilingIsRefusedFromItsHeader) {
         EXPECT_EQ(why, picture.why);
     }
 
-    struct KeptLimit {
-        const int megabytes = QImageReader::allocationLimit();
-        ~KeptLimit() { QImageReader::setAllocationLimit(megabytes); }
-    } kept;
     QImageReader::setAllocationLimit(1);
     const struct {
         const char* what;

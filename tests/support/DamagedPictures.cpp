@@ -1,12 +1,17 @@
 #include "support/DamagedPictures.h"
 
+#include "platform/bmpfile.h"
 #include "platform/ffmpeg.h"
+#include "platform/regularfile.h"
+#include "support/JpegScanEdits.h"
 
 #include <algorithm>
 #include <cstdio>
 #include <cstdlib>
+#include <functional>
 #include <QBuffer>
 #include <QFile>
+#include <QImageReader>
 #include <QImageWriter>
 
 extern "C" {
@@ -134,8 +139,13 @@ QByteArray JpegDeclaring(QByteArray jpeg, int width, int height) {
     return jpeg;
 }
 
+QString AtMostTheCeilingText() {
+    const int megabytes = QImageReader::allocationLimit();
+    return "at most " + DataSizeText(megabytes > 0 ? qint64(megabytes) << 20 : kMaxDibImageBytes) + " is read";
+}
+
 std::vector<DamagedPicture> PicturesPastTheCeiling() {
-    const QString ceiling = "at most 128.0\u00A0MiB (134217728 bytes) is read";
+    const QString ceiling = AtMostTheCeilingText();
     std::vector<DamagedPicture> pictures;
     for (const bool progressive : {false, true}) {
         const QByteArray jpeg = ShadesJpeg(kWidth, kHeight, progressive);
@@ -153,7 +163,13 @@ std::vector<DamagedPicture> PicturesPastTheCeiling() {
     return pictures;
 }
 
-QByteArray JpegOfScans(const QImage& picture, int components, const std::vector<JpegScan>& scans) {
+namespace {
+
+// The picture coded by libjpeg's encoder in the settings configure makes, of
+// the picture in YCbCr, or, for components other than 3, of its grey in that
+// many components of no colour space.
+QByteArray EncodedJpeg(const QImage& picture, int components,
+                       const std::function<void(jpeg_compress_struct&)>& configure) {
     jpeg_compress_struct info{};
     jpeg_error_mgr errors{};
     info.err = jpeg_std_error(&errors);
@@ -166,19 +182,7 @@ QByteArray JpegOfScans(const QImage& picture, int components, const std::vector<
     info.input_components = components;
     info.in_color_space = components == 3 ? JCS_RGB : JCS_UNKNOWN;
     jpeg_set_defaults(&info);
-    std::vector<jpeg_scan_info> script;
-    for (const JpegScan& scan : scans) {
-        jpeg_scan_info coded{};
-        coded.comps_in_scan = int(scan.components.size());
-        std::copy(scan.components.begin(), scan.components.end(), coded.component_index);
-        coded.Ss = scan.first;
-        coded.Se = scan.last;
-        coded.Ah = scan.high;
-        coded.Al = scan.low;
-        script.push_back(coded);
-    }
-    info.scan_info = script.data();
-    info.num_scans = int(script.size());
+    configure(info);
     jpeg_start_compress(&info, TRUE);
     const QImage colours = picture.convertToFormat(QImage::Format_RGB888);
     std::vector<JSAMPLE> row(size_t(picture.width() * components));
@@ -198,6 +202,41 @@ QByteArray JpegOfScans(const QImage& picture, int components, const std::vector<
     return bytes;
 }
 
+}  // namespace
+
+QByteArray JpegOfScans(const QImage& picture, int components, const std::vector<JpegScan>& scans) {
+    std::vector<jpeg_scan_info> script;
+    for (const JpegScan& scan : scans) {
+        jpeg_scan_info coded{};
+        coded.comps_in_scan = int(scan.components.size());
+        std::copy(scan.components.begin(), scan.components.end(), coded.component_index);
+        coded.Ss = scan.first;
+        coded.Se = scan.last;
+        coded.Ah = scan.high;
+        coded.Al = scan.low;
+        script.push_back(coded);
+    }
+    return EncodedJpeg(picture, components, [&](jpeg_compress_struct& info) {
+        info.scan_info = script.data();
+        info.num_scans = int(script.size());
+    });
+}
+
+QByteArray ArithmeticJpeg(const QImage& picture, bool progressive) {
+    return EncodedJpeg(picture, 3, [progressive](jpeg_compress_struct& info) {
+        info.arith_code = TRUE;
+        if (progressive) jpeg_simple_progression(&info);
+    });
+}
+
+QByteArray ArithmeticJpegCutShort(const QImage& picture, double kept, bool endMarker) {
+    const QByteArray jpeg = ArithmeticJpeg(picture, false);
+    const QByteArray cut = jpeg.left(qsizetype(double(jpeg.size()) * kept));
+    return endMarker ? cut + kJpegEnd : cut;
+}
+
+QByteArray ManyScans() { return JpegWithScansRepeated(ShadesJpeg(kWidth, kHeight, true), {2}, 3000); }
+
 QByteArray CutShortGif() {
     const QByteArray gif = ShippedGif();
     return gif.left(gif.size() * 3 / 4);
@@ -216,6 +255,10 @@ std::vector<DamagedPicture> DamagedPictures() {
     const QString damagedGif = "The GIF file is damaged: its data do not fill its picture";
     const QByteArray jpeg = Jpeg(shades, false);
     return {
+        {"a progressive JPEG of 3010 scans, its second repeated 3000 times", ManyScans(),
+         "The JPEG file has more than 100 scans, more than any picture needs"},
+        {"an arithmetic-coded JPEG cut short after 60 % of it, its end marker put back",
+         ArithmeticJpegCutShort(ShadesPicture(160, 120), 0.6, true), "The JPEG file ends before its picture does"},
         {"a JPEG whose scan was cut short, its end marker put back", LastScanCutShort(jpeg),
          damagedJpeg + "Corrupt JPEG data: premature end of data segment"},
         {"a JPEG of JFIF revision 2.01, which its decoder says first, whose scan was cut short, its end marker put "

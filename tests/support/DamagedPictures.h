@@ -2,16 +2,41 @@
 // Pictures damaged inside, made at test time from a small picture, each ending
 // as a file of its kind should, so that nothing but their data tells: a JPEG
 // scan cut short with the end marker put back (also behind a harmless first
-// word of its decoder's), one filled out with zeros where its data were cut,
-// restart markers out of order, a GIF whose coded data end early or hold a
-// code no table holds; with the reason the program refuses each with. And a JPEG that lacks only its end
-// marker, every row of which its data give; and a GIF cut short, which Qt's
-// reader would show with the rows it lacks.
+// word of its decoder's, and arithmetic-coded, whose decoder says nothing),
+// one filled out with zeros where its data were cut, restart markers out of
+// order, one of thousands of scans, a GIF whose coded data end early or hold a
+// code no table holds; with the reason the program refuses each with. And a
+// JPEG that lacks only its end marker, every row of which its data give; and a
+// GIF cut short, which Qt's reader would show with the rows it lacks.
 
 #include <QByteArray>
 #include <QImage>
+#include <QImageReader>
 #include <QString>
 #include <vector>
+
+// Qt's readers' allocation limit set to megabytes for the span of a scope,
+// whatever this Qt's default: a limit the environment gives
+// (QT_IMAGEIO_MAXALLOC) holds instead, which Holds tells.
+class AllocationLimitSet {
+public:
+    explicit AllocationLimitSet(int megabytes) : megabytes_(megabytes) { QImageReader::setAllocationLimit(megabytes); }
+    ~AllocationLimitSet() { QImageReader::setAllocationLimit(kept_); }
+    AllocationLimitSet(const AllocationLimitSet&) = delete;
+    AllocationLimitSet& operator=(const AllocationLimitSet&) = delete;
+
+    // Whether the limit is the one set.
+    bool Holds() const { return QImageReader::allocationLimit() == megabytes_; }
+
+private:
+    const int megabytes_;
+    const int kept_ = QImageReader::allocationLimit();
+};
+
+// How the reason a picture past the ceiling is refused with ends: "at most "
+// and Qt's readers' allocation limit (the largest bitmap's where it is lifted),
+// " is read".
+QString AtMostTheCeilingText();
 
 struct DamagedPicture {
     const char* what;
@@ -62,3 +87,12 @@ struct JpegScan {
 // of no colour space: progressive where the first scan codes the DC
 // coefficients alone.
 QByteArray JpegOfScans(const QImage& picture, int components, const std::vector<JpegScan>& scans);
+
+// A JPEG arithmetic-coded by libjpeg's encoder, sequential or in its own progression.
+QByteArray ArithmeticJpeg(const QImage& picture, bool progressive);
+// The sequential one's first share kept of its bytes, with its end marker after them or not.
+QByteArray ArithmeticJpegCutShort(const QImage& picture, double kept, bool endMarker);
+
+// A progressive JPEG of ShadesPicture in the encoder's ten scans, its second
+// (with its table) repeated 3000 times after them, a few bytes each.
+QByteArray ManyScans();
