@@ -855,9 +855,11 @@ TEST(AviFrameDecoder, GivesFfmpegsPictureAtEveryPositionOfMoviesWithOddChunks) {
 // that lead a key frame's picture (the code of the header that tells the
 // decoder of B-frames and times made another), at the movie's start and mid-
 // movie; the index marking its last chunk, a B-frame's, a key frame (FFmpeg's
-// reader unmarks it once it reads it). Each position gives what a fresh reader
-// gives there: in a run from each position on, a run back from the end, and
-// jumps in any order.
+// reader unmarks it once it reads it); and such a movie whose bytes were
+// changed at random, so that our reader takes no index of it and FFmpeg's
+// reads a chunk whose id is damaged only where it reads the file from its
+// start. Each position gives what a fresh reader gives there: in a run from
+// each position on, a run back from the end, and jumps in any order.
 TEST(AviFrameDecoder, OnADamagedMovieEachPositionGivesTheSameWhateverWasAskedBefore) {
     const QByteArray header("\0\0\x01\x20", 4);
     const auto headerOf = [&](int key) {
@@ -866,43 +868,55 @@ TEST(AviFrameDecoder, OnADamagedMovieEachPositionGivesTheSameWhateverWasAskedBef
             return at > 0 && PatchFileUint32(path, at, qFromLittleEndian<quint32>("\0\0\x01\x70"));
         };
     };
+    const auto damaged = [](std::function<bool(const QString&)> damage) {
+        return [damage](const QString& path) {
+            FfmpegMovie made;
+            made.frames = 30;
+            made.keyInterval = 6;
+            return MakeFfmpegMovie(path, made) && damage(path);
+        };
+    };
     const struct {
         const char* what;
-        std::function<bool(const QString&)> damage;
+        std::function<bool(const QString&)> make;
     } cases[] = {
-        {"the first key frame's headers", headerOf(0)},
-        {"a key frame's headers mid-movie", headerOf(2)},
-        {"the last chunk marked a key frame",
-         [](const QString& path) {
+        {"the first key frame's headers", damaged(headerOf(0))},
+        {"a key frame's headers mid-movie", damaged(headerOf(2))},
+        {"the last chunk marked a key frame", damaged([](const QString& path) {
              const Idx1Entry last = NthIdx1Entry(path, "00dc", 29);
              return last.field > 0 && PatchFileUint32(path, last.field - 4, 0x10);
+         })},
+        {"bytes changed at random",
+         [](const QString& path) {
+             QFile::remove(path);
+             return QFile::copy(ORVELLINE_PLATFORM_FIXTURES "/damaged-jumps.avi", path) &&
+                    QFile::setPermissions(path, QFile::ReadOwner | QFile::WriteOwner);
          }},
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(c.what);
         const QString movie = FixturePath("damaged.avi");
-        FfmpegMovie made;
-        made.frames = 30;
-        made.keyInterval = 6;
-        ASSERT_TRUE(MakeFfmpegMovie(movie, made) && c.damage(movie));
+        ASSERT_TRUE(c.make(movie));
+        const auto file = AviFile::Open(movie);
+        ASSERT_TRUE(file);
+        const int length = int(file->StreamInfo(0).length);
         const QSize size = FrameSizeOf(movie);
         const auto open = [&] { return AviFrameDecoder::Open(movie, 0, size.width(), size.height()); };
         std::vector<QImage> fresh;
-        for (int position = 0; position < made.frames; ++position) fresh.push_back(PixelsAt(*open(), position, size));
+        for (int position = 0; position < length; ++position) fresh.push_back(PixelsAt(*open(), position, size));
         const auto expectAt = [&](AviFrameDecoder& decoder, int position, const std::string& how) {
             const QImage shown = PixelsAt(decoder, position, size);
             EXPECT_TRUE(shown == fresh[size_t(position)]) << how << " " << position;
         };
-        for (int from = 0; from < made.frames; ++from) {
+        for (int from = 0; from < length; ++from) {
             const auto run = open();
-            for (int position = from; position < std::min(from + 8, made.frames); ++position)
+            for (int position = from; position < std::min(from + 8, length); ++position)
                 expectAt(*run, position, "run from " + std::to_string(from) + " to");
         }
         const auto jumping = open();
-        for (int position = made.frames - 1; position >= 0; --position) expectAt(*jumping, position, "back to");
+        for (int position = length - 1; position >= 0; --position) expectAt(*jumping, position, "back to");
         std::mt19937 random(3);
-        for (int jump = 0; jump < 3 * made.frames; ++jump)
-            expectAt(*jumping, int(random() % unsigned(made.frames)), "jump to");
+        for (int jump = 0; jump < 3 * length; ++jump) expectAt(*jumping, int(random() % unsigned(length)), "jump to");
     }
 }
 
