@@ -488,6 +488,28 @@ TEST(AviFrameDecoder, FramesThatCannotBeDecodedCostNoReadToTheEnd) {
     EXPECT_LT(BytesReadByUs() - before, QFileInfo(movie).size()) << "the movie was read past its first runs";
 }
 
+// A jump to the end of a long group of pictures, with B-frames and without,
+// holds no more pictures at once than a jump to the frame after its key
+// frame: the pictures passed are let go as decoding goes, so that a jump costs
+// the memory of a few pictures however far it goes.
+TEST(AviFrameDecoder, AJumpFarIntoAGroupHoldsNoMorePicturesThanOneNearItsStart) {
+    for (const int bFrames : {0, 2}) {
+        SCOPED_TRACE(bFrames);
+        const QString movie = FixturePath("long group.avi");
+        FfmpegMovie made;
+        made.frames = 100;
+        made.keyInterval = 100;
+        made.bFrames = bFrames;
+        ASSERT_TRUE(MakeFfmpegMovie(movie, made));
+        const auto near = AviFrameDecoder::Open(movie, 0, 64, 48);
+        const auto far = AviFrameDecoder::Open(movie, 0, 64, 48);
+        ASSERT_TRUE(near && far);
+        ASSERT_TRUE(near->Frame(1) && far->Frame(made.frames - 1));
+        EXPECT_GT(near->MostPicturesHeld(), 0u);
+        EXPECT_LE(far->MostPicturesHeld(), near->MostPicturesHeld());
+    }
+}
+
 // ffmpeg's moving pattern in open groups of pictures (B-frames shown ahead of
 // each key picture), a P-frame's chunk junk just after a key frame: asked in a
 // run as a fill of thumbnails asks it, each frame at two sizes, the movie is
