@@ -437,15 +437,14 @@ bool AviFrameDecoder::IsKeyFrame(int64_t chunk) const {
 
 // What a refused chunk held, by the display times the stream's headers give:
 // its own where they are whole, else those of the chunks after it. Pictures
-// come in the order they show but for the B-frames, each coded after the
-// reference picture it shows before; so a B-frame shows before the latest
-// picture read before it, a reference picture after. A B-frame next shows
-// before that latest picture only where the refused chunk was one of its
-// B-frames too. A reference picture next shows after the refused one's place
-// in either case; the B-frames it comes with show right after that latest
-// picture only where nothing but the refused chunk is missing before it, so
-// that the refused one showed before, and so does that reference picture
-// where none come with it. A key frame's chunk is a reference picture's.
+// come in the order they show but for B-frames, each coded after the
+// reference picture it shows before. So where the refused chunk held a
+// B-frame, the latest picture read before it is that reference picture, and
+// nothing is missing above it: the next B-frame shows before it, or the next
+// reference picture's first B-frame (that picture itself, where it has none)
+// right after it. Where the chunk held a reference picture, all that comes
+// after shows past the latest one, its own place between. A key frame's
+// chunk is a reference picture's.
 AviFrameDecoder::Refused AviFrameDecoder::RefusedPicture(int64_t chunk) {
     if (IsKeyFrame(chunk)) return Refused::Reference;
     const std::optional<int64_t> latest = LatestTimeBefore(chunk);
@@ -498,10 +497,9 @@ void AviFrameDecoder::Receive() {
 // pictures back (its stream's headers damaged) gives the first of them at the
 // place of the one before. Given up at the end of the data, where at is not
 // known, it shows right after the picture before it, where one came since the
-// seek. Otherwise the decoder may
-// have passed over B-frames that lean on pictures before the seek, which show
-// before it: it shows where the chunk after the last would have brought it
-// out. A key picture is whole unless the decoder marked it damaged; any other
+// decoding started. Otherwise the decoder may have passed over B-frames that
+// lean on pictures before that start, which show before it: it shows where
+// the chunk after the last would have brought it out. A key picture is whole unless the decoder marked it damaged; any other
 // leans on the reference picture before it, and a B-frame also on the one
 // after it, which marks the B-frames before it when it is not whole.
 void AviFrameDecoder::Give(FramePointer picture, int64_t at, int64_t chunk) {
