@@ -336,14 +336,17 @@ std::optional<AviFrameDecoder::Chunk> AviFrameDecoder::ReadNext() {
 }
 
 // The chunk at position number where the index names it, its data checked to
-// lie there by its header.
+// lie there by its header. The chunk before it named again is that frame shown
+// again, which gives no picture of its own, as a dropped frame, but where the
+// decoding starts.
 std::optional<AviFrameDecoder::Chunk> AviFrameDecoder::ReadIndexed(int64_t number) {
     const std::span<const AviChunkPlace> places = File().ChunkPlaces(stream_);
     const int64_t n = number - File().StreamInfo(stream_).start;
     if (n < 0 || size_t(n) >= places.size()) return std::nullopt;
     const AviChunkPlace& place = places[size_t(n)];
     Chunk chunk{number, PacketPointer(av_packet_alloc())};
-    if (!chunk.packet || place.size == 0) return chunk;
+    const bool again = number > now_.from && place.data == places[size_t(n) - 1].data;
+    if (!chunk.packet || place.size == 0 || again) return chunk;
     char header[8];
     const bool there = data_->seek(qint64(place.data) - 8) && data_->ReadFully(header, 8) == 8 &&
                        qFromLittleEndian<quint32>(header) == place.id &&

@@ -942,6 +942,30 @@ TEST(AviFrameDecoder, OnADamagedMovieEachPositionGivesTheSameWhateverWasAskedBef
     }
 }
 
+// ffmpeg's movie without B-frames, a key frame every 6, whose index names a
+// P-frame's chunk and a key frame's twice, each again right after itself, as
+// writers show a frame again: each such frame shows the picture before it,
+// and every frame after it its own, in a run, from a fresh reader and in jumps.
+TEST(AviFrameDecoder, AChunkTheIndexNamesAgainShowsItsPictureAgain) {
+    const QString movie = FixturePath("again.avi");
+    FfmpegMovie made;
+    made.frames = 12;
+    made.keyInterval = 6;
+    made.bFrames = 0;
+    ASSERT_TRUE(MakeFfmpegMovie(movie, made) && NameVideoChunkTwice(movie, 2) && NameVideoChunkTwice(movie, 6));
+    const auto shows = [](int position) { return position - (position > 2) - (position > 7); };
+    const auto run = AviFrameDecoder::Open(movie, 0, 64, 48);
+    ASSERT_TRUE(run);
+    for (int position = 0; position < made.frames + 2; ++position)
+        EXPECT_EQ(NumberAt(*run, position), shows(position)) << "run " << position;
+    for (const int position : {3, 8, 4, 9, 2, 13, 7, 3}) {
+        const auto fresh = AviFrameDecoder::Open(movie, 0, 64, 48);
+        ASSERT_TRUE(fresh);
+        EXPECT_EQ(NumberAt(*fresh, position), shows(position)) << "fresh " << position;
+        EXPECT_EQ(NumberAt(*run, position), shows(position)) << "jump " << position;
+    }
+}
+
 // A movie whose first frame is dropped, its first chunk empty or a placeholder
 // rather than a key frame: before its first picture, which is the second
 // frame's on the file's timeline, that picture shows, as a dropped frame

@@ -173,6 +173,20 @@ bool InsertVideoChunk(const QString& path, int before, const QByteArray& data) {
     return WriteMediaFile(path, bytes);
 }
 
+bool NameVideoChunkTwice(const QString& path, int n) {
+    AviBytes avi(path);
+    auto& [bytes, chunks, movie, index] = avi;
+    const qsizetype header = bytes.indexOf("strh");
+    if (n < 0 || size_t(n) >= chunks.size() || movie < 0 || index < movie || header < 0) return false;
+    const qsizetype entry = Idx1EntryFrom(bytes, index, quint32(chunks[size_t(n)].at - movie));
+    bytes.insert(entry + 16, bytes.mid(entry, 16));
+    AddToUint32(bytes, index + 4, 16);
+    AddToUint32(bytes, 4, 16);                              // the RIFF
+    AddToUint32(bytes, header + 8 + 32, 1);                 // the video stream's length
+    AddToUint32(bytes, bytes.indexOf("avih") + 8 + 16, 1);  // the file's frames
+    return WriteMediaFile(path, bytes);
+}
+
 Idx1Entry NthIdx1Entry(const QString& path, const QByteArray& id, int n) {
     const QByteArray bytes = ReadTestFile(path);
     for (qsizetype entry = bytes.lastIndexOf("idx1") + 8; entry + 16 <= bytes.size(); entry += 16)
