@@ -11,7 +11,7 @@
 // - a still menu of 16 chapters at 6 a page (3 pages), against the new-menu
 //   dialog making 3 still videos alone.
 // - one moving page of 8 chapters, 40 frames or two minutes apart in a
-//   16-minute movie in which each chapter shows pictures of its own, of 2 and
+//   two-hour movie with sound in which each chapter shows pictures of its own, of 2 and
 //   of 60 seconds, with buttons of the default 120 x 90 and of 240 x 180 (laid
 //   3 x 3 so that they stay inside the page): each Create in a child process of
 //   its own, so that none inherits another's memory, between two runs of
@@ -219,25 +219,29 @@ BENCHMARK(CreateAviFromaPic3TimesBaseline)->Unit(benchmark::kMillisecond)->Itera
 constexpr int kFramesASecond = 25;  // the bench project's
 constexpr int kTwoMinutes = 2 * 60 * kFramesASecond;
 
-// A 16-minute movie for chapters two minutes apart and their 60 seconds, in
-// which every chapter shows pictures of its own, so that chapters shown in each
-// other's places would show: every two minutes begin with 62 seconds of the
-// test pattern from a moment and in a hue of their own, and end with the same
-// 58 seconds in one more hue (made once and copied); made once a run.
+// A two-hour movie with sound, as a user's title is, for chapters two minutes
+// apart and their 60 seconds, in which every chapter shows pictures of its own,
+// so that chapters shown in each other's places would show: every two minutes
+// of its first 16 begin with 62 seconds of the test pattern from a moment and in
+// a hue of their own, and end with the same 58 seconds in one more hue (made
+// once and copied), which fills the rest of the two hours; made once a run.
 const QString& LongMovie() {
     static const QString movie = [] {
-        const QString filler = MakeDivxMovie(BenchFolder() + "/filler.avi", 58, 250, "hue=h=200");
+        constexpr int kFillerSeconds = 58, kTwoHours = 2 * 60 * 60;
+        const QString filler = MakeDivxMovie(BenchFolder() + "/filler.avi", kFillerSeconds, 250, "hue=h=200", true);
         if (filler.isEmpty()) return QString();
         const QString list = BenchFolder() + "/parts.txt";
         QFile parts(list);
         if (!parts.open(QIODevice::WriteOnly)) return QString();
-        for (int c = 0; c < 8; ++c) {
-            const QString part =
-                MakeDivxMovie(BenchFolder() + QString("/part%1.avi").arg(c), 62 + 7 * c, 250,
-                              QString("trim=start=%1,setpts=PTS-STARTPTS,hue=h=%2").arg(7 * c).arg(45 * c));
+        int seconds = 0;
+        for (int c = 0; c < 8; ++c, seconds += 2 * 60) {
+            const QString part = MakeDivxMovie(
+                BenchFolder() + QString("/part%1.avi").arg(c), 62 + 7 * c, 250,
+                QString("trim=start=%1,setpts=PTS-STARTPTS,hue=h=%2").arg(7 * c).arg(45 * c), true);
             if (part.isEmpty()) return QString();
             parts.write("file '" + part.toUtf8() + "'\nfile '" + filler.toUtf8() + "'\n");
         }
+        for (; seconds < kTwoHours; seconds += kFillerSeconds) parts.write("file '" + filler.toUtf8() + "'\n");
         parts.close();
         const QString whole = BenchFolder() + "/long.avi";
         QProcess copy;

@@ -328,7 +328,7 @@ private:
         AviFile::Stream& kept = file_->streams_[stream];
         if (keyFrames_ == AviKeyFrames::Keep) {
             if (key) kept.keyFrames.push_back(chunkCounts_[stream]);
-            if (kept.info.type == "vids") kept.places.push_back({named.at + 8, named.size});
+            if (kept.info.type == "vids") kept.places.push_back({named.at + 8, named.size, named.id});
         }
         ++chunkCounts_[stream];
     }

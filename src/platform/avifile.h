@@ -111,10 +111,12 @@ using AviIndexVisitor = std::function<void(const AviChunkHeader& named)>;
 // indexes are read and checked all the same, so that a file is refused alike.
 enum class AviKeyFrames { Keep, Skip };
 
-// Where the index says the data of a chunk lies in the file, and how many bytes it holds.
+// Where the index says the data of a chunk lies in the file, how many bytes it
+// holds and its id ("00dc"), which the chunk's header there is to give.
 struct AviChunkPlace {
     uint64_t data = 0;
     uint32_t size = 0;
+    uint32_t id = 0;
 };
 
 // Why Read refused a file: an index that names a stream's chunks where or in

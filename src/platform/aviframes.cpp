@@ -5,6 +5,7 @@
 #include <algorithm>
 #include <cstring>
 #include <limits>
+#include <QtEndian>
 #include <utility>
 
 namespace {
@@ -17,6 +18,16 @@ constexpr int kMostPlaceholderBytes = 20;
 // The unit of the display times FFmpeg's parser gives from a stream's own
 // headers: 1/1,200,000 of a second.
 constexpr int64_t kParserTimesPerSecond = 1200000;
+
+// How far a display time lies after latest, taken within half a second
+// either way: past a lost reference picture, whose headers carried the
+// seconds passed, the times the headers give may be whole seconds out.
+int64_t TimeAfter(int64_t time, int64_t latest) {
+    const int64_t after = (time - latest) % kParserTimesPerSecond;
+    if (2 * after > kParserTimesPerSecond) return after - kParserTimesPerSecond;
+    if (2 * after <= -kParserTimesPerSecond) return after + kParserTimesPerSecond;
+    return after;
+}
 
 // Before every position: where nothing was given yet.
 constexpr int64_t kBeforeAll = std::numeric_limits<int64_t>::min() / 2;
@@ -42,7 +53,34 @@ const AVFrame* ScaleInto(ScalerPointer& scaler, FramePointer& kept, const AVFram
     return kept.get();
 }
 
+// FFmpeg's reader of the AVI file at path; none where it cannot read it.
+InputContext OpenedInput(const QString& path) {
+    AVFormatContext* context = nullptr;
+    const QByteArray url = "file:" + path.toUtf8();
+    if (avformat_open_input(&context, url.constData(), av_find_input_format("avi"), nullptr) < 0) return nullptr;
+    return InputContext(context);
+}
+
+// FFmpeg's parameters of stream of the file at path, which its decoder is made
+// by; none where FFmpeg's reader does not read it as a video stream. The
+// reader is closed with the index it read.
+CodecParameters VideoParameters(const QString& path, int stream) {
+    const InputContext input = OpenedInput(path);
+    if (!input || uint32_t(stream) >= input->nb_streams) return nullptr;
+    const AVCodecParameters& read = *input->streams[stream]->codecpar;
+    CodecParameters parameters(avcodec_parameters_alloc());
+    if (read.codec_type != AVMEDIA_TYPE_VIDEO || !parameters || avcodec_parameters_copy(parameters.get(), &read) < 0)
+        return nullptr;
+    return parameters;
+}
+
 }  // namespace
+
+struct AviFrameDecoder::Movie {
+    QString path;
+    std::unique_ptr<const AviFile> file;
+    CodecParameters parameters;
+};
 
 std::unique_ptr<AviFrameDecoder> AviFrameDecoder::Open(const QString& path, int streamIndex, int width, int height) {
     return Open(AviFile::Open(path), path, streamIndex, width, height);
@@ -53,32 +91,40 @@ std::unique_ptr<AviFrameDecoder> AviFrameDecoder::Open(std::unique_ptr<AviFile> 
     if (width < 1 || height < 1 || width > kMaxDibSide || height > kMaxDibSide ||
         DibBytesPerLine(24, width) * height > kMaxDibImageBytes)
         return nullptr;
+    if (!file || streamIndex < 0 || uint32_t(streamIndex) >= file->Info().streams || !FfmpegLoaded()) return nullptr;
+    auto movie = std::make_shared<Movie>();
+    movie->path = path;
+    movie->file = std::move(file);
+    movie->parameters = VideoParameters(path, streamIndex);
+    if (!movie->parameters) return nullptr;
+    return Made(std::move(movie), streamIndex, width, height, memory);
+}
+
+std::unique_ptr<AviFrameDecoder> AviFrameDecoder::Twin() const {
+    return Made(movie_, stream_, width_, height_, nullptr);
+}
+
+std::unique_ptr<AviFrameDecoder> AviFrameDecoder::Made(std::shared_ptr<const Movie> movie, int streamIndex, int width,
+                                                       int height, FrameMemory* memory) {
     std::unique_ptr<AviFrameDecoder> decoder(new AviFrameDecoder);
-    decoder->file_ = std::move(file);
-    if (!decoder->file_ || streamIndex < 0 || uint32_t(streamIndex) >= decoder->file_->Info().streams ||
-        !FfmpegLoaded())
-        return nullptr;
+    decoder->movie_ = std::move(movie);
     decoder->stream_ = streamIndex;
     decoder->width_ = width;
     decoder->height_ = height;
     if (memory) decoder->memory_ = memory;
-    decoder->packet_.reset(av_packet_alloc());
-    if (!decoder->packet_) return nullptr;
-
-    AVFormatContext* context = nullptr;
-    const QByteArray url = "file:" + path.toUtf8();
-    if (avformat_open_input(&context, url.constData(), av_find_input_format("avi"), nullptr) < 0) return nullptr;
-    decoder->input_.reset(context);
-    if (uint32_t(streamIndex) >= context->nb_streams) return nullptr;
-    for (unsigned i = 0; i < context->nb_streams; ++i)
-        context->streams[i]->discard = int(i) == streamIndex ? AVDISCARD_DEFAULT : AVDISCARD_ALL;
-    const AVCodecParameters& parameters = *context->streams[streamIndex]->codecpar;
-    if (parameters.codec_type != AVMEDIA_TYPE_VIDEO) return nullptr;
-    // A decoding is made to see that the stream has a decoder; the first frame asked starts its own.
-    if (!decoder->NewDecoding(decoder->file_->StreamInfo(streamIndex).start)) return nullptr;
-    decoder->now_ = Decoding();
+    if (decoder->Indexed()) {
+        decoder->data_ = std::make_unique<RegularFile>(decoder->movie_->path);
+        if (!decoder->data_->open(QIODevice::ReadOnly)) return nullptr;
+    }
+    // The stream has a decoder; the first frame asked makes its own.
+    if (!decoder->NewDecoder()) return nullptr;
     return decoder;
 }
+
+const AviFile& AviFrameDecoder::File() const { return *movie_->file; }
+
+// Whether the file has an index of the stream's chunks to read them by.
+bool AviFrameDecoder::Indexed() const { return !File().ChunkPlaces(stream_).empty(); }
 
 std::optional<DibImage> AviFrameDecoder::Frame(int64_t position) {
     const AVFrame* frame = Decoded(position);
@@ -115,10 +161,10 @@ bool AviFrameDecoder::ThumbnailPixels(int64_t position, int width, int height, u
 
 // The decoder's frame at position, kept until the next position is asked; nullptr as Frame says.
 const AVFrame* AviFrameDecoder::Decoded(int64_t position) {
-    const AviStreamInfo& info = file_->StreamInfo(stream_);
+    const AviStreamInfo& info = File().StreamInfo(stream_);
     if (position < info.start || position >= int64_t(info.start) + info.length) return nullptr;
     if (position == last_) return now_.current.get();
-    const int64_t key = file_->FindKeyFrame(stream_, position, AviSearch::PreviousKey);
+    const int64_t key = File().FindKeyFrame(stream_, position, AviSearch::PreviousKey);
     if (GoesOn(key >= 0 ? key : int64_t(info.start), position)) ReadTo(position);
     else if (!DecodeFrom(key, position)) {
         last_ = -1;
@@ -140,8 +186,8 @@ bool AviFrameDecoder::LacksAllFrom(int64_t first, int64_t last) {
 
 // Reading to position stopped short of it only where nothing more could be read.
 bool AviFrameDecoder::EndsBefore(int64_t position) const {
-    const int64_t chunk = position - file_->StreamInfo(stream_).start;
-    return now_.readTo < position && (chunk < 0 || size_t(chunk) >= file_->ChunkPlaces(stream_).size());
+    const int64_t chunk = position - File().StreamInfo(stream_).start;
+    return now_.readTo < position && (chunk < 0 || size_t(chunk) >= File().ChunkPlaces(stream_).size());
 }
 
 // Whether the decoding now gives position what decoding from start, the key
@@ -153,9 +199,9 @@ bool AviFrameDecoder::EndsBefore(int64_t position) const {
 bool AviFrameDecoder::GoesOn(int64_t start, int64_t position) const {
     if (!now_.decoder || position <= now_.takenTo) return false;
     if (start == now_.from) return true;
-    const int64_t before = file_->FindKeyFrame(stream_, start - 1, AviSearch::PreviousKey);
+    const int64_t before = File().FindKeyFrame(stream_, start - 1, AviSearch::PreviousKey);
     return start == ahead_.key && position <= ahead_.until &&
-           now_.from == (before >= 0 ? before : int64_t(file_->StreamInfo(stream_).start));
+           now_.from == (before >= 0 ? before : int64_t(File().StreamInfo(stream_).start));
 }
 
 // Decodes from key, the key frame at or before position (-1 for the stream's
@@ -164,8 +210,8 @@ bool AviFrameDecoder::GoesOn(int64_t start, int64_t position) const {
 // its key frame, leaning on the group before: decoding starts at the key frame
 // before. False when the file cannot be read there.
 bool AviFrameDecoder::DecodeFrom(int64_t key, int64_t position) {
-    const int64_t first = file_->StreamInfo(stream_).start;
-    for (int64_t from = key;; from = file_->FindKeyFrame(stream_, from - 1, AviSearch::PreviousKey)) {
+    const int64_t first = File().StreamInfo(stream_).start;
+    for (int64_t from = key;; from = File().FindKeyFrame(stream_, from - 1, AviSearch::PreviousKey)) {
         if (!Start(from >= 0 ? from : first, position)) return false;
         ReadTo(position);
         if (now_.tookAny || from <= first) break;
@@ -182,11 +228,10 @@ bool AviFrameDecoder::DecodeFrom(int64_t key, int64_t position) {
 bool AviFrameDecoder::Start(int64_t from, int64_t position) {
     if (aside_ && aside_->from == from && aside_->takenTo <= position) {
         std::swap(now_, *aside_);
-        if (Rewind()) return true;
-        now_ = Decoding();
+        return true;
     }
     if (now_.decoder) aside_ = std::move(now_);
-    return NewDecoding(from) && Rewind();
+    return NewDecoding(from);
 }
 
 // A decoding of its own from target, a key frame or the stream's first chunk.
@@ -194,12 +239,19 @@ bool AviFrameDecoder::Start(int64_t from, int64_t position) {
 // (MPEG-4's decoder whether the encoder padded its pictures, which decides
 // whether junk at a picture's end is damage), so each decoding has a new one,
 // and a new parser: what a position gives never depends on what was decoded
-// before it. False where the stream has no decoder.
+// before it. False where the stream has no decoder, or FFmpeg's reader does
+// not read a file without an index.
 bool AviFrameDecoder::NewDecoding(int64_t target) {
     now_ = Decoding();
-    const AVCodecParameters& parameters = *input_->streams[stream_]->codecpar;
+    const AVCodecParameters& parameters = *movie_->parameters;
     now_.decoder = NewDecoder();
     if (!now_.decoder) return false;
+    if (!Indexed()) {
+        now_.input = OpenedInput(movie_->path);
+        if (!now_.input) return false;
+        for (unsigned i = 0; i < now_.input->nb_streams; ++i)
+            now_.input->streams[i]->discard = int(i) == stream_ ? AVDISCARD_DEFAULT : AVDISCARD_ALL;
+    }
     now_.timesParser.reset(av_parser_init(parameters.codec_id));
     now_.timesContext.reset(now_.timesParser ? avcodec_alloc_context3(nullptr) : nullptr);
     if (!now_.timesContext || avcodec_parameters_to_context(now_.timesContext.get(), &parameters) < 0)
@@ -216,25 +268,13 @@ bool AviFrameDecoder::NewDecoding(int64_t target) {
 
 // An opened decoder of the stream, one thread; none where it has no decoder.
 CodecContext AviFrameDecoder::NewDecoder() const {
-    const AVCodecParameters& parameters = *input_->streams[stream_]->codecpar;
+    const AVCodecParameters& parameters = *movie_->parameters;
     const AVCodec* codec = avcodec_find_decoder(parameters.codec_id);
     CodecContext decoder(codec ? avcodec_alloc_context3(codec) : nullptr);
     if (!decoder || avcodec_parameters_to_context(decoder.get(), &parameters) < 0) return nullptr;
     decoder->thread_count = 1;
     if (avcodec_open2(decoder.get(), codec, nullptr) < 0) return nullptr;
     return decoder;
-}
-
-// Takes the reader to where the decoding now started, found by its chunk's
-// number alone (FFmpeg's reader may change the key frames it knows as it
-// reads); reading passes over the chunks it read already, so that FFmpeg's
-// reader reads on from them as it would have, also where the data is damaged.
-// The stream's start is its first chunk, key frame or not, or where FFmpeg's
-// index has none for it (an empty chunk), the first chunk after it.
-bool AviFrameDecoder::Rewind() {
-    const int64_t from = now_.from;
-    return now_.ended || av_seek_frame(input_.get(), stream_, from, AVSEEK_FLAG_ANY | AVSEEK_FLAG_BACKWARD) >= 0 ||
-           av_seek_frame(input_.get(), stream_, from, AVSEEK_FLAG_ANY) >= 0;
 }
 
 // Reads chunks until what shows at position is known, or nothing more comes,
@@ -247,7 +287,7 @@ void AviFrameDecoder::ReadTo(int64_t position) {
     // Before the movie's first picture that picture shows, as a dropped frame
     // shows the picture before it, and a decode by the file's timestamps shows
     // it where the video starts a frame time or more late.
-    if (!now_.tookAny && now_.from == file_->StreamInfo(stream_).start && !now_.given.empty() &&
+    if (!now_.tookAny && now_.from == File().StreamInfo(stream_).start && !now_.given.empty() &&
         now_.given.front().whole) {
         now_.current.reset(av_frame_clone(now_.given.front().picture.get()));
         now_.lackFrom = -1;
@@ -259,36 +299,77 @@ void AviFrameDecoder::ReadTo(int64_t position) {
 // waited for, or nothing more is read.
 bool AviFrameDecoder::Settled(int64_t position) const { return now_.ended || now_.settledTo > position; }
 
-// Reads the stream's next chunk and hands it to the decoder; false when nothing more comes.
+// Hands the stream's next chunk to the decoder, read ahead already or read
+// now; false when nothing more comes.
 bool AviFrameDecoder::ReadChunk() {
-    AVPacket& packet = *packet_;
-    int64_t chunk = 0;
-    for (;;) {
-        if (av_read_frame(input_.get(), &packet) < 0) {
-            EndReading();
-            return false;
-        }
-        chunk = packet.dts != AV_NOPTS_VALUE ? packet.dts : now_.readTo + 1;
-        if (packet.stream_index == stream_ && chunk > now_.readTo) break;
-        av_packet_unref(&packet);
+    std::optional<Chunk> chunk;
+    if (now_.readAhead.empty()) {
+        chunk = ReadNext();
+    } else {
+        chunk = std::move(now_.readAhead.front());
+        now_.readAhead.pop_front();
     }
-    if (!InPlace(packet, chunk)) {
-        // The packet stands for data lost from the chunk whose place it takes.
-        av_packet_unref(&packet);
-        Lose(chunk);
+    if (!chunk) {
+        EndReading();
         return false;
     }
-    now_.readTo = chunk;
-    NoteShownTime(packet, chunk);
+    if (!chunk->packet) {
+        Lose(chunk->number, false);
+        return false;
+    }
     // The decoder gives each picture with the time of the packet that brought
-    // it out, its chunk (FFmpeg's reader gives a presentation time to none but
-    // a picture that comes out with its own packet, the same), and the chunk it
-    // came from as its opaque value.
-    now_.decoder->reordered_opaque = chunk;
+    // it out, its chunk, and the chunk it came from as its opaque value.
+    now_.decoder->reordered_opaque = chunk->number;
     // An empty chunk is a dropped frame; to the decoder it would mean the end.
-    if (packet.size > 0) Decode(packet, chunk);
-    av_packet_unref(&packet);
+    if (chunk->packet->size > 0) Decode(*chunk->packet, chunk->number);
     return true;
+}
+
+// The stream's chunk after the last read, the display time its headers give
+// noted; nothing where the stream has no more.
+std::optional<AviFrameDecoder::Chunk> AviFrameDecoder::ReadNext() {
+    std::optional<Chunk> chunk = Indexed() ? ReadIndexed(now_.readTo + 1) : ReadByFfmpeg();
+    if (!chunk) return chunk;
+    now_.readTo = chunk->number;
+    if (chunk->packet) NoteShownTime(*chunk->packet, chunk->number);
+    return chunk;
+}
+
+// The chunk at position number where the index names it, its data checked to
+// lie there by its header. The chunk before it named again is that frame shown
+// again, which gives no picture of its own, as a dropped frame, but where the
+// decoding starts.
+std::optional<AviFrameDecoder::Chunk> AviFrameDecoder::ReadIndexed(int64_t number) {
+    const std::span<const AviChunkPlace> places = File().ChunkPlaces(stream_);
+    const int64_t n = number - File().StreamInfo(stream_).start;
+    if (n < 0 || size_t(n) >= places.size()) return std::nullopt;
+    const AviChunkPlace& place = places[size_t(n)];
+    Chunk chunk{number, PacketPointer(av_packet_alloc())};
+    const bool again = number > now_.from && place.data == places[size_t(n) - 1].data;
+    if (!chunk.packet || place.size == 0 || again) return chunk;
+    char header[8];
+    const bool there = data_->seek(qint64(place.data) - 8) && data_->ReadFully(header, 8) == 8 &&
+                       qFromLittleEndian<quint32>(header) == place.id &&
+                       qFromLittleEndian<quint32>(header + 4) == place.size &&
+                       av_new_packet(chunk.packet.get(), int(place.size)) >= 0 &&
+                       data_->ReadFully(reinterpret_cast<char*>(chunk.packet->data), place.size) == place.size;
+    if (!there) chunk.packet.reset();
+    else
+        chunk.packet->dts = number;
+    return chunk;
+}
+
+// The stream's next packet as FFmpeg's reader gives it, at the chunk its
+// decoding timestamp names.
+std::optional<AviFrameDecoder::Chunk> AviFrameDecoder::ReadByFfmpeg() {
+    Chunk chunk{0, PacketPointer(av_packet_alloc())};
+    if (!chunk.packet) return std::nullopt;
+    while (av_read_frame(now_.input.get(), chunk.packet.get()) >= 0) {
+        chunk.number = chunk.packet->dts != AV_NOPTS_VALUE ? chunk.packet->dts : now_.readTo + 1;
+        if (chunk.packet->stream_index == stream_ && chunk.number > now_.readTo) return chunk;
+        av_packet_unref(chunk.packet.get());
+    }
+    return std::nullopt;
 }
 
 // Notes the display time the headers of the chunk's first picture give, where
@@ -300,49 +381,104 @@ void AviFrameDecoder::NoteShownTime(const AVPacket& packet, int64_t chunk) {
     AVCodecParserContext& parser = *now_.timesParser;
     av_parser_parse2(&parser, now_.timesContext.get(), &parsed, &parsedBytes, packet.data, packet.size, AV_NOPTS_VALUE,
                      AV_NOPTS_VALUE, 0);
-    if (parser.pts != AV_NOPTS_VALUE) now_.shownTimes.push_back({chunk, parser.pts});
+    if (parser.pts != AV_NOPTS_VALUE)
+        now_.shownTimes.push_back({chunk, parser.pts, parser.pict_type == AV_PICTURE_TYPE_B});
+}
+
+// The display time noted of chunk; none where its headers gave none.
+const AviFrameDecoder::ShownTimeOf* AviFrameDecoder::ShownTime(int64_t chunk) const {
+    const auto noted = std::find_if(now_.shownTimes.rbegin(), now_.shownTimes.rend(),
+                                    [chunk](const ShownTimeOf& time) { return time.chunk == chunk; });
+    return noted == now_.shownTimes.rend() ? nullptr : &*noted;
+}
+
+// The latest display time of the chunks the decoding read before chunk: that
+// of the last reference picture among them.
+std::optional<int64_t> AviFrameDecoder::LatestTimeBefore(int64_t chunk) const {
+    std::optional<int64_t> latest;
+    for (const ShownTimeOf& noted : now_.shownTimes)
+        if (noted.chunk < chunk) latest = std::max(latest.value_or(noted.time), noted.time);
+    return latest;
 }
 
 // The time of a frame, in the unit of the display times.
 int64_t AviFrameDecoder::FrameTime() const {
-    const AviStreamInfo& info = file_->StreamInfo(stream_);
+    const AviStreamInfo& info = File().StreamInfo(stream_);
     return std::max<int64_t>(av_rescale(kParserTimesPerSecond, info.scale, info.rate), 1);
 }
 
 // Whether the picture of chunk shows right after every other picture the
 // decoding read, by the display times their headers give.
 bool AviFrameDecoder::ShowsNext(int64_t chunk) const {
-    const auto own = std::find_if(now_.shownTimes.begin(), now_.shownTimes.end(),
-                                  [chunk](const ShownTimeOf& noted) { return noted.chunk == chunk; });
-    if (own == now_.shownTimes.end()) return false;
+    const ShownTimeOf* own = ShownTime(chunk);
+    if (!own) return false;
     std::optional<int64_t> before;
     for (const ShownTimeOf& other : now_.shownTimes)
         if (other.chunk != chunk && other.time < own->time) before = std::max(before.value_or(other.time), other.time);
     return before && 2 * std::abs(own->time - *before - FrameTime()) < FrameTime();
 }
 
-// Whether the packet is chunk as our index names it: after data
-// damaged over its chunk headers, FFmpeg's reader goes on at the next chunk it
-// finds and gives it the position of the one it lost. A file without an index
-// is taken as FFmpeg's reader reads it.
-bool AviFrameDecoder::InPlace(const AVPacket& packet, int64_t chunk) const {
-    const std::span<const AviChunkPlace> places = file_->ChunkPlaces(stream_);
-    const int64_t n = chunk - file_->StreamInfo(stream_).start;
-    if (places.empty() || packet.pos < 0) return true;
-    return n >= 0 && size_t(n) < places.size() && places[size_t(n)].data == uint64_t(packet.pos);
-}
-
 // A chunk the decoder refuses gives no picture. One that held a picture, a key
 // frame's (as our reader's index marks them) or one longer than a placeholder,
-// is data lost, which the frames after it lean on.
+// is data lost: a B-frame's alone, which nothing leans on, costs its own place;
+// any other's, the frames after it that lean on it.
 void AviFrameDecoder::Decode(const AVPacket& packet, int64_t chunk) {
-    if (avcodec_send_packet(now_.decoder.get(), &packet) >= 0) Receive();
-    else if (packet.size > kMostPlaceholderBytes || IsKeyFrame(chunk))
-        Lose(chunk);
+    if (avcodec_send_packet(now_.decoder.get(), &packet) >= 0) {
+        Receive();
+        return;
+    }
+    if (packet.size <= kMostPlaceholderBytes && !IsKeyFrame(chunk)) return;
+    const Refused refused = RefusedPicture(chunk);
+    if (refused == Refused::BFrame) LoseOwnPlace(chunk);
+    else
+        Lose(chunk, refused == Refused::Reference);
 }
 
 bool AviFrameDecoder::IsKeyFrame(int64_t chunk) const {
-    return file_->FindKeyFrame(stream_, chunk, AviSearch::PreviousKey) == chunk;
+    return File().FindKeyFrame(stream_, chunk, AviSearch::PreviousKey) == chunk;
+}
+
+// What a refused chunk held, by the display times the stream's headers give:
+// its own where they are whole, else those of the chunks after it. Pictures
+// come in the order they show but for B-frames, each coded after the
+// reference picture it shows before. So where the refused chunk held a
+// B-frame, the latest picture read before it is that reference picture, and
+// nothing is missing above it: the next B-frame shows before it, or the next
+// reference picture's first B-frame (that picture itself, where it has none)
+// right after it. Where the chunk held a reference picture, all that comes
+// after shows past the latest one, its own place between. A key frame's
+// chunk is a reference picture's.
+AviFrameDecoder::Refused AviFrameDecoder::RefusedPicture(int64_t chunk) {
+    if (IsKeyFrame(chunk)) return Refused::Reference;
+    const std::optional<int64_t> latest = LatestTimeBefore(chunk);
+    if (!latest) return Refused::Unknown;
+    if (const ShownTimeOf* own = ShownTime(chunk)) return own->bidirectional ? Refused::BFrame : Refused::Reference;
+    const std::vector<ShownTimeOf> after = TimesAfterRefused(2);
+    if (after.empty()) return Refused::Unknown;
+    if (after[0].bidirectional) return TimeAfter(after[0].time, *latest) < 0 ? Refused::BFrame : Refused::Reference;
+    const ShownTimeOf& next = after.size() > 1 && after[1].bidirectional ? after[1] : after[0];
+    const int64_t gap = TimeAfter(next.time, *latest);
+    return gap > 0 && 2 * gap < 3 * FrameTime() ? Refused::BFrame : Refused::Reference;
+}
+
+// The display times of the first count chunks after the one refused that
+// give one, read ahead where they are not yet, up to a chunk lost or one that
+// holds more than a placeholder and gives none (its headers damaged too).
+std::vector<AviFrameDecoder::ShownTimeOf> AviFrameDecoder::TimesAfterRefused(size_t count) {
+    std::vector<ShownTimeOf> times;
+    for (size_t n = 0; times.size() < count; ++n) {
+        if (n == now_.readAhead.size()) {
+            std::optional<Chunk> read = ReadNext();
+            if (!read) break;
+            now_.readAhead.push_back(std::move(*read));
+        }
+        const Chunk& next = now_.readAhead[n];
+        if (!next.packet) break;
+        if (const ShownTimeOf* time = ShownTime(next.number)) times.push_back(*time);
+        else if (next.packet->size > kMostPlaceholderBytes)
+            break;
+    }
+    return times;
 }
 
 // Takes the pictures the decoder gives, each at the chunk whose packet brought
@@ -364,10 +500,9 @@ void AviFrameDecoder::Receive() {
 // pictures back (its stream's headers damaged) gives the first of them at the
 // place of the one before. Given up at the end of the data, where at is not
 // known, it shows right after the picture before it, where one came since the
-// seek. Otherwise the decoder may
-// have passed over B-frames that lean on pictures before the seek, which show
-// before it: it shows where the chunk after the last would have brought it
-// out. A key picture is whole unless the decoder marked it damaged; any other
+// decoding started. Otherwise the decoder may have passed over B-frames that
+// lean on pictures before that start, which show before it: it shows where
+// the chunk after the last would have brought it out. A key picture is whole unless the decoder marked it damaged; any other
 // leans on the reference picture before it, and a B-frame also on the one
 // after it, which marks the B-frames before it when it is not whole.
 void AviFrameDecoder::Give(FramePointer picture, int64_t at, int64_t chunk) {
@@ -383,14 +518,31 @@ void AviFrameDecoder::Give(FramePointer picture, int64_t at, int64_t chunk) {
     }
     // Given up at a loss, where the lost chunk may have been one of the
     // B-frames shown before it: it shows only where nothing was lost before it.
-    if (lostChunk_ >= 0 && !ShowsNext(chunk)) return;
-    if (at == AV_NOPTS_VALUE)
-        at = now_.lastAt != kBeforeAll ? now_.lastAt + 1 : now_.readTo + 1 - PicturesHeldBack(*now_.decoder);
-    at = std::max(at, now_.lastAt);
-    if (!bidirectional) now_.settledTo = at;
-    if (!now_.firstAt) now_.firstAt = at;
-    now_.given.push_back({std::move(picture), at, whole, bidirectional});
-    now_.lastAt = at;
+    if (afterUnknownLoss_ && !ShowsNext(chunk)) return;
+    Place({std::move(picture), at, whole, bidirectional});
+}
+
+// Puts what shows at shown.at (where the picture before it shows, at the
+// latest) after what was given.
+void AviFrameDecoder::Place(Shown shown) {
+    if (shown.at == AV_NOPTS_VALUE)
+        shown.at = now_.lastAt != kBeforeAll ? now_.lastAt + 1 : now_.readTo + 1 - PicturesHeldBack(*now_.decoder);
+    shown.at = std::max(shown.at, now_.lastAt);
+    if (!shown.bidirectional) now_.settledTo = shown.at;
+    if (!now_.firstAt) now_.firstAt = shown.at;
+    now_.lastAt = shown.at;
+    now_.given.push_back(std::move(shown));
+    mostHeld_ = std::max(mostHeld_, now_.given.size());
+}
+
+// A refused B-frame: its own place is lost, where the chunk would have
+// brought it out, and decoding goes on. One that an open group shows ahead of
+// the key picture the decoding started at leans on the group before, which
+// the decoder has not read: it passes over those, giving nothing.
+void AviFrameDecoder::LoseOwnPlace(int64_t chunk) {
+    const ShownTimeOf* key = ShownTime(now_.from);
+    if (key && LatestTimeBefore(chunk) == key->time) return;
+    Place({nullptr, chunk - PicturesHeldBack(*now_.decoder), false, true});
 }
 
 // Data lost at chunk: nothing from it on can be had up to the next key
@@ -399,41 +551,29 @@ void AviFrameDecoder::Give(FramePointer picture, int64_t at, int64_t chunk) {
 // decoder of its own goes on reading there, and nothing it gives before a
 // whole key picture is whole.
 // What the decoder holds back shows where chunk would have brought it out
-// where the picture's display time follows those of the pictures before it,
-// so that chunk was the reference picture after its B-frames; otherwise where
-// it shows depends on what was lost, and it is not had. The B-frames before it
-// that lean on it are had where it is whole.
-void AviFrameDecoder::Lose(int64_t chunk) {
+// where chunk held a reference picture, which comes after the B-frames of the
+// one before, or where the picture's display time follows those of the
+// pictures before it, so that chunk was the reference picture after its
+// B-frames; otherwise where it shows depends on what was lost, and it is not
+// had. The B-frames before it that lean on it are had where it is whole.
+void AviFrameDecoder::Lose(int64_t chunk, bool reference) {
     const int64_t at = chunk - PicturesHeldBack(*now_.decoder);
-    lostChunk_ = chunk;
+    afterUnknownLoss_ = !reference;
     GiveUpHeld(at);
-    lostChunk_ = -1;
+    afterUnknownLoss_ = false;
     now_.lastAt = now_.settledTo = std::max(at, now_.lastAt + 1);
     if (!now_.firstAt) now_.firstAt = now_.lastAt;
     now_.given.push_back({nullptr, now_.lastAt, false, false});
     now_.referenceWhole = false;
-    const bool indexed = !file_->ChunkPlaces(stream_).empty();
+    const bool indexed = Indexed();
     if (!indexed) now_.decoder = NewDecoder();
     now_.ended = indexed || !now_.decoder;
 }
 
-// The file gives nothing more: the chunks after the last read are empty, or
-// where the index says one holds data, that is lost.
+// The stream gives nothing more: what the decoder holds shows after the last.
 void AviFrameDecoder::EndReading() {
     now_.ended = true;
-    const int64_t lost = FirstChunkWithDataAfter(now_.readTo);
-    if (lost >= 0) Lose(lost);
-    else
-        GiveUpHeld(AV_NOPTS_VALUE);
-}
-
-// The first chunk after chunk that the index names with data; -1 where none is.
-int64_t AviFrameDecoder::FirstChunkWithDataAfter(int64_t chunk) const {
-    const std::span<const AviChunkPlace> places = file_->ChunkPlaces(stream_);
-    const int64_t start = file_->StreamInfo(stream_).start;
-    for (int64_t next = std::max<int64_t>(chunk + 1 - start, 0); size_t(next) < places.size(); ++next)
-        if (places[size_t(next)].size > 0) return start + next;
-    return -1;
+    GiveUpHeld(AV_NOPTS_VALUE);
 }
 
 // The decoder gives up the pictures it holds back, shown at at (none: each

@@ -5,11 +5,15 @@
 // decoder with its number as its timestamp, and each picture the decoder gives
 // shows at the position its timestamp names, so a chunk that gives no picture
 // (empty, a placeholder, a not-coded picture) is a position without one of its
-// own, which shows the picture before it.
+// own, which shows the picture before it. Chunks are read where our reader's
+// index names them (FFmpeg's reader reads a file without an index), so that
+// what a decoding reads never depends on what was read before it, and
+// decoders of one file share that index rather than each reading one of its own.
 
 #include "platform/avifile.h"
 #include "platform/bmpfile.h"
 #include "platform/ffmpeg.h"
+#include "platform/regularfile.h"
 
 #include <cstdint>
 #include <deque>
@@ -40,6 +44,11 @@ public:
     // With memory, the decoder works in it (it must outlive the decoder) instead of its own.
     static std::unique_ptr<AviFrameDecoder> Open(std::unique_ptr<AviFile> file, const QString& path, int streamIndex,
                                                  int width, int height, FrameMemory* memory = nullptr);
+    // Another decoder of the same stream at the same size, of its own (for
+    // another thread), sharing what this one read of the file once: our
+    // reader's headers and index, and FFmpeg's parameters of the stream.
+    // Nothing where the file can no longer be opened.
+    std::unique_ptr<AviFrameDecoder> Twin() const;
 
     // The frame at position: the picture FFmpeg's decoder gives there when it
     // decodes the stream from its start, B-frames in the order they show (a
@@ -55,11 +64,15 @@ public:
     // it, a B-frame on those on both sides), or on data lost, up to the next
     // whole key picture: a chunk that holds a picture (or a key frame's) and is
     // refused by the decoder, data not where the index says it lies, or not in
-    // the file. What the decoder holds back at a loss shows where the lost chunk
-    // would have brought it out where its display time, which the stream's
-    // headers give, follows the pictures before it; otherwise its place is not
-    // known and it is not had. A position before the movie's first picture
-    // shows that picture. Nothing for a position outside the stream.
+    // the file. A refused chunk that held a B-frame, as the display times the
+    // stream's headers give the chunks around it tell, is lost alone: no
+    // picture leans on it. What the decoder holds back at a loss shows where
+    // the lost chunk would have brought it out where that chunk held a
+    // reference picture, whose B-frames come before it (so a key picture stays
+    // whole where the reference after it is refused), or where its display
+    // time follows the pictures before it; otherwise its place is not known and
+    // it is not had. A position before the movie's first picture shows that
+    // picture. Nothing for a position outside the stream.
     // The answer is the same whatever was asked before, also on damaged data:
     // it is decoded forward by a decoding of its own (a new decoder, which has
     // read nothing before) from the key frame at or before it, or from the one
@@ -97,6 +110,9 @@ public:
     // Decodes last unless it was asked last, and the frames before a stretch
     // it finds where decoding started, to see whether it begins earlier.
     bool LacksAllFrom(int64_t first, int64_t last);
+    // The most pictures the decoder held at once since it was opened, decoded
+    // and not yet passed by the positions asked: what its memory grows with.
+    size_t MostPicturesHeld() const { return mostHeld_; }
 
 private:
     struct Thumbnailer {
@@ -118,11 +134,25 @@ private:
         bool bidirectional = false;  // a B-frame: whole only if the reference picture after it is
     };
 
-    // The display time the headers of a chunk's first picture give.
+    // The display time the headers of a chunk's first picture give, and whether it is a B-frame.
     struct ShownTimeOf {
         int64_t chunk = 0;
         int64_t time = 0;
+        bool bidirectional = false;
     };
+
+    // A chunk read and not yet decoded; no packet where its data is lost: not
+    // where the index says it lies, or not in the file.
+    struct Chunk {
+        int64_t number = 0;
+        PacketPointer packet;
+    };
+
+    // What a refused chunk held, as far as the chunks around it tell.
+    enum class Refused { BFrame, Reference, Unknown };
+
+    // What the decoders of one file share, read of it once.
+    struct Movie;
 
     // One decoding of the stream, by a decoder of its own, from a key frame (or
     // the stream's first chunk) on.
@@ -133,6 +163,11 @@ private:
         ParserPointer timesParser;
         CodecContext timesContext;
         std::vector<ShownTimeOf> shownTimes;
+        // For a file without an index, FFmpeg's reader of it, of this decoding
+        // alone, so that it reads from the stream's start as a fresh one does.
+        InputContext input;
+        // Chunks read ahead of the decoder, to tell what a refused one held.
+        std::deque<Chunk> readAhead;
         // The key frame it started at; the last chunk read; whether nothing
         // more is read (the file's end, or data lost); whether the reference
         // picture given last is whole; the pictures given and not yet taken,
@@ -158,27 +193,37 @@ private:
     };
 
     AviFrameDecoder() = default;
+    static std::unique_ptr<AviFrameDecoder> Made(std::shared_ptr<const Movie> movie, int streamIndex, int width,
+                                                 int height, FrameMemory* memory);
+    const AviFile& File() const;
+    bool Indexed() const;
     const AVFrame* Decoded(int64_t position);
     bool DecodeFrom(int64_t key, int64_t position);
     bool GoesOn(int64_t start, int64_t position) const;
     bool Start(int64_t from, int64_t position);
     bool NewDecoding(int64_t target);
     CodecContext NewDecoder() const;
-    bool Rewind();
     void ReadTo(int64_t position);
     bool Settled(int64_t position) const;
     bool ReadChunk();
+    std::optional<Chunk> ReadNext();
+    std::optional<Chunk> ReadIndexed(int64_t number);
+    std::optional<Chunk> ReadByFfmpeg();
     void NoteShownTime(const AVPacket& packet, int64_t chunk);
+    const ShownTimeOf* ShownTime(int64_t chunk) const;
+    std::optional<int64_t> LatestTimeBefore(int64_t chunk) const;
     int64_t FrameTime() const;
     bool ShowsNext(int64_t chunk) const;
-    bool InPlace(const AVPacket& packet, int64_t chunk) const;
     void Decode(const AVPacket& packet, int64_t chunk);
     bool IsKeyFrame(int64_t chunk) const;
+    Refused RefusedPicture(int64_t chunk);
+    std::vector<ShownTimeOf> TimesAfterRefused(size_t count);
     void Receive();
     void Give(FramePointer picture, int64_t at, int64_t chunk);
-    void Lose(int64_t chunk);
+    void Place(Shown shown);
+    void LoseOwnPlace(int64_t chunk);
+    void Lose(int64_t chunk, bool reference);
     void EndReading();
-    int64_t FirstChunkWithDataAfter(int64_t chunk) const;
     void GiveUpHeld(int64_t at);
     void Take(int64_t position, bool settled);
     void Keep(FramePointer picture);
@@ -187,12 +232,12 @@ private:
     bool CopyScaled(const AVFrame& frame, AVPixelFormat format, int pixelBytes, uint8_t* rows, ptrdiff_t bytesPerLine);
     std::optional<DibImage> TakePicture();
 
-    std::unique_ptr<AviFile> file_;
+    std::shared_ptr<const Movie> movie_;
     int stream_ = 0;
     int width_ = 0;
     int height_ = 0;
-    InputContext input_;
-    PacketPointer packet_;
+    // The file, where its index says where each chunk lies.
+    std::unique_ptr<RegularFile> data_;
     // The last position asked (-1 where the next starts anew), answered by the
     // decoding now; the one before it, set aside while it may answer again.
     int64_t last_ = -1;
@@ -204,12 +249,14 @@ private:
         int64_t key = -1;
         int64_t until = -1;
     } ahead_;
-    // While the decoder gives up what it holds: where it shows, and at a loss the chunk lost.
+    // While the decoder gives up what it holds: where it shows, and whether
+    // that is at a loss of a chunk that may have been a B-frame shown before it.
     int64_t givenUpAt_ = AV_NOPTS_VALUE;
-    int64_t lostChunk_ = -1;
+    bool afterUnknownLoss_ = false;
     // Reused between frames: the frame the decoder fills next, the scaled picture and the scaler.
     FrameMemory own_;
     FrameMemory* memory_ = &own_;
     // A scaler for each thumbnail size asked.
     std::vector<Thumbnailer> thumbnailers_;
+    size_t mostHeld_ = 0;
 };

@@ -488,6 +488,28 @@ TEST(AviFrameDecoder, FramesThatCannotBeDecodedCostNoReadToTheEnd) {
     EXPECT_LT(BytesReadByUs() - before, QFileInfo(movie).size()) << "the movie was read past its first runs";
 }
 
+// A jump to the end of a long group of pictures, with B-frames and without,
+// holds no more pictures at once than a jump to the frame after its key
+// frame: the pictures passed are let go as decoding goes, so that a jump costs
+// the memory of a few pictures however far it goes.
+TEST(AviFrameDecoder, AJumpFarIntoAGroupHoldsNoMorePicturesThanOneNearItsStart) {
+    for (const int bFrames : {0, 2}) {
+        SCOPED_TRACE(bFrames);
+        const QString movie = FixturePath("long group.avi");
+        FfmpegMovie made;
+        made.frames = 100;
+        made.keyInterval = 100;
+        made.bFrames = bFrames;
+        ASSERT_TRUE(MakeFfmpegMovie(movie, made));
+        const auto near = AviFrameDecoder::Open(movie, 0, 64, 48);
+        const auto far = AviFrameDecoder::Open(movie, 0, 64, 48);
+        ASSERT_TRUE(near && far);
+        ASSERT_TRUE(near->Frame(1) && far->Frame(made.frames - 1));
+        EXPECT_GT(near->MostPicturesHeld(), 0u);
+        EXPECT_LE(far->MostPicturesHeld(), near->MostPicturesHeld());
+    }
+}
+
 // ffmpeg's moving pattern in open groups of pictures (B-frames shown ahead of
 // each key picture), a P-frame's chunk junk just after a key frame: asked in a
 // run as a fill of thumbnails asks it, each frame at two sizes, the movie is
@@ -855,9 +877,11 @@ TEST(AviFrameDecoder, GivesFfmpegsPictureAtEveryPositionOfMoviesWithOddChunks) {
 // that lead a key frame's picture (the code of the header that tells the
 // decoder of B-frames and times made another), at the movie's start and mid-
 // movie; the index marking its last chunk, a B-frame's, a key frame (FFmpeg's
-// reader unmarks it once it reads it). Each position gives what a fresh reader
-// gives there: in a run from each position on, a run back from the end, and
-// jumps in any order.
+// reader unmarks it once it reads it); and such a movie whose bytes were
+// changed at random, so that our reader takes no index of it and FFmpeg's
+// reads a chunk whose id is damaged only where it reads the file from its
+// start. Each position gives what a fresh reader gives there: in a run from
+// each position on, a run back from the end, and jumps in any order.
 TEST(AviFrameDecoder, OnADamagedMovieEachPositionGivesTheSameWhateverWasAskedBefore) {
     const QByteArray header("\0\0\x01\x20", 4);
     const auto headerOf = [&](int key) {
@@ -866,43 +890,79 @@ TEST(AviFrameDecoder, OnADamagedMovieEachPositionGivesTheSameWhateverWasAskedBef
             return at > 0 && PatchFileUint32(path, at, qFromLittleEndian<quint32>("\0\0\x01\x70"));
         };
     };
+    const auto damaged = [](std::function<bool(const QString&)> damage) {
+        return [damage](const QString& path) {
+            FfmpegMovie made;
+            made.frames = 30;
+            made.keyInterval = 6;
+            return MakeFfmpegMovie(path, made) && damage(path);
+        };
+    };
     const struct {
         const char* what;
-        std::function<bool(const QString&)> damage;
+        std::function<bool(const QString&)> make;
     } cases[] = {
-        {"the first key frame's headers", headerOf(0)},
-        {"a key frame's headers mid-movie", headerOf(2)},
-        {"the last chunk marked a key frame",
-         [](const QString& path) {
+        {"the first key frame's headers", damaged(headerOf(0))},
+        {"a key frame's headers mid-movie", damaged(headerOf(2))},
+        {"the last chunk marked a key frame", damaged([](const QString& path) {
              const Idx1Entry last = NthIdx1Entry(path, "00dc", 29);
              return last.field > 0 && PatchFileUint32(path, last.field - 4, 0x10);
+         })},
+        {"bytes changed at random",
+         [](const QString& path) {
+             QFile::remove(path);
+             return QFile::copy(ORVELLINE_PLATFORM_FIXTURES "/damaged-jumps.avi", path) &&
+                    QFile::setPermissions(path, QFile::ReadOwner | QFile::WriteOwner);
          }},
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(c.what);
         const QString movie = FixturePath("damaged.avi");
-        FfmpegMovie made;
-        made.frames = 30;
-        made.keyInterval = 6;
-        ASSERT_TRUE(MakeFfmpegMovie(movie, made) && c.damage(movie));
+        ASSERT_TRUE(c.make(movie));
+        const auto file = AviFile::Open(movie);
+        ASSERT_TRUE(file);
+        const int length = int(file->StreamInfo(0).length);
         const QSize size = FrameSizeOf(movie);
         const auto open = [&] { return AviFrameDecoder::Open(movie, 0, size.width(), size.height()); };
         std::vector<QImage> fresh;
-        for (int position = 0; position < made.frames; ++position) fresh.push_back(PixelsAt(*open(), position, size));
+        for (int position = 0; position < length; ++position) fresh.push_back(PixelsAt(*open(), position, size));
         const auto expectAt = [&](AviFrameDecoder& decoder, int position, const std::string& how) {
             const QImage shown = PixelsAt(decoder, position, size);
             EXPECT_TRUE(shown == fresh[size_t(position)]) << how << " " << position;
         };
-        for (int from = 0; from < made.frames; ++from) {
+        for (int from = 0; from < length; ++from) {
             const auto run = open();
-            for (int position = from; position < std::min(from + 8, made.frames); ++position)
+            for (int position = from; position < std::min(from + 8, length); ++position)
                 expectAt(*run, position, "run from " + std::to_string(from) + " to");
         }
         const auto jumping = open();
-        for (int position = made.frames - 1; position >= 0; --position) expectAt(*jumping, position, "back to");
+        for (int position = length - 1; position >= 0; --position) expectAt(*jumping, position, "back to");
         std::mt19937 random(3);
-        for (int jump = 0; jump < 3 * made.frames; ++jump)
-            expectAt(*jumping, int(random() % unsigned(made.frames)), "jump to");
+        for (int jump = 0; jump < 3 * length; ++jump) expectAt(*jumping, int(random() % unsigned(length)), "jump to");
+    }
+}
+
+// ffmpeg's movie without B-frames, a key frame every 6, whose index names a
+// P-frame's chunk and a key frame's twice, each again right after itself, as
+// writers show a frame again: each such frame shows the picture before it,
+// and every frame after it its own, in a run, from a fresh reader and in jumps.
+TEST(AviFrameDecoder, AChunkTheIndexNamesAgainShowsItsPictureAgain) {
+    const QString movie = FixturePath("again.avi");
+    FfmpegMovie made;
+    made.frames = 12;
+    made.keyInterval = 6;
+    made.bFrames = 0;
+    ASSERT_TRUE(MakeFfmpegMovie(movie, made) && NameVideoChunkTwice(movie, 2) && NameVideoChunkTwice(movie, 6));
+    const auto shows = [](int position) { return position - (position > 2) - (position > 7); };
+    const auto run = AviFrameDecoder::Open(movie, 0, 64, 48);
+    ASSERT_TRUE(run);
+    for (int position = 0; position < made.frames + 2; ++position)
+        EXPECT_EQ(NumberAt(*run, position), shows(position)) << "run " << position;
+    for (const int position : {3, 8, 4, 9, 2, 13, 7, 3}) {
+        const auto fresh = AviFrameDecoder::Open(movie, 0, 64, 48);
+        ASSERT_TRUE(fresh);
+        EXPECT_EQ(NumberAt(*fresh, position), shows(position)) << "fresh " << position;
+        EXPECT_EQ(NumberAt(*run, position), shows(position)) << "jump " << position;
     }
 }
 

@@ -173,6 +173,20 @@ bool InsertVideoChunk(const QString& path, int before, const QByteArray& data) {
     return WriteMediaFile(path, bytes);
 }
 
+bool NameVideoChunkTwice(const QString& path, int n) {
+    AviBytes avi(path);
+    auto& [bytes, chunks, movie, index] = avi;
+    const qsizetype header = bytes.indexOf("strh");
+    if (n < 0 || size_t(n) >= chunks.size() || movie < 0 || index < movie || header < 0) return false;
+    const qsizetype entry = Idx1EntryFrom(bytes, index, quint32(chunks[size_t(n)].at - movie));
+    bytes.insert(entry + 16, bytes.mid(entry, 16));
+    AddToUint32(bytes, index + 4, 16);
+    AddToUint32(bytes, 4, 16);                              // the RIFF
+    AddToUint32(bytes, header + 8 + 32, 1);                 // the video stream's length
+    AddToUint32(bytes, bytes.indexOf("avih") + 8 + 16, 1);  // the file's frames
+    return WriteMediaFile(path, bytes);
+}
+
 Idx1Entry NthIdx1Entry(const QString& path, const QByteArray& id, int n) {
     const QByteArray bytes = ReadTestFile(path);
     for (qsizetype entry = bytes.lastIndexOf("idx1") + 8; entry + 16 <= bytes.size(); entry += 16)
@@ -262,7 +276,7 @@ std::function<bool(const QString&)> Ours(int frames, int bFrames, bool packed = 
 // ffmpeg's movie of numbered frames, or of its moving pattern, with two
 // B-frames where not said (FfmpegMovie).
 std::function<bool(const QString&)> Ffmpegs(int keyInterval, int soundRate = 0, int frames = 12, int bFrames = 2,
-                                            bool moving = false) {
+                                            bool moving = false, bool closedGroups = false) {
     return [=](const QString& path) {
         FfmpegMovie movie;
         movie.frames = frames;
@@ -270,6 +284,7 @@ std::function<bool(const QString&)> Ffmpegs(int keyInterval, int soundRate = 0, 
         movie.moving = moving;
         movie.keyInterval = keyInterval;
         movie.soundRate = soundRate;
+        movie.closedGroups = closedGroups;
         return MakeFfmpegMovie(path, movie);
     };
 }
@@ -337,6 +352,7 @@ const std::vector<OddChunkMovie>& OddChunkMovies() {
     // packed, two         I0 P3B1 B2 N I6B4 B5 N P9B7 B8 N I12B10 B11 N P13
     // ffmpeg's, -g 6      I0 P3 B1 B2 I6 B4 B5 P9 B7 B8 I11 B10
     // ffmpeg's, -g 12     I0 P3 B1 B2 P6 B4 B5 P9 B7 B8 I12 B10 B11 .. (24 frames)
+    // ffmpeg's, closed    I0 P3 B1 B2 P6 B4 B5 P9 B7 B8 I10 P13 B11 B12 .. P19 B17 B18 I20 P23 B21 B22
     // ffmpeg's, no B      I0 P1 .. P5 I6 P7 .. P11
     // ffmpeg's, sound     I0 (empty) P3 B1 B2 P6 B4 B5 P9 B7 B8 P11 B10
     static const std::vector<OddChunkMovie> movies = {
@@ -432,10 +448,24 @@ const std::vector<OddChunkMovie>& OddChunkMovies() {
         // key picture shows after the B-frames ahead of it, which lean on the lost chunk.
         {"ffmpeg's two B-frames, a key frame every 6: a P-frame's chunk junk, whole", Ffmpegs(6),
          [](const QString& path) { return JunkAfterTheHeader(path, 7, 0); }, 7, 11},
-        // The key picture held back before it shows after the B-frames ahead of it, one of them lost: its place is
-        // not known, also to a decoding that starts at it, and it is not had.
+        // A B-frame's chunk refused costs its own place: nothing leans on it. Told from a P-frame's by the display
+        // times of the chunks after it: a B-frame after it, or the B-frames of the next reference picture.
         {"ffmpeg's two B-frames, a key frame every 6: the B-frame after a key frame's chunk junk, whole", Ffmpegs(6),
-         [](const QString& path) { return JunkAfterTheHeader(path, 5, 0); }, 4, 11},
+         [](const QString& path) { return JunkAfterTheHeader(path, 5, 0); }, 4, 5},
+        {"ffmpeg's two B-frames, a key frame every 12: a B-frame's chunk before another junk, whole",
+         Ffmpegs(12, 0, 24), [](const QString& path) { return JunkAfterTheHeader(path, 5, 0); }, 4, 5},
+        {"ffmpeg's two B-frames, a key frame every 12: a B-frame's chunk before a key frame zeros, whole",
+         Ffmpegs(12, 0, 24), [](const QString& path) { return ZeroVideoChunkData(path, 9, 9); }, 8, 9},
+        {"ffmpeg's two B-frames, closed groups of 10: the B-frame's chunk after a key picture junk, whole",
+         Ffmpegs(12, 0, 24, 2, false, true), [](const QString& path) { return JunkAfterTheHeader(path, 12, 0); }, 11,
+         12},
+        // The key picture held back for the reference picture after it, whose chunk is refused, leans on nothing: it
+        // is had in its place, the loss starts after it.
+        {"ffmpeg's two B-frames, a key frame every 12: the P-frame's chunk after the first key frame junk, whole",
+         Ffmpegs(12, 0, 24), [](const QString& path) { return JunkAfterTheHeader(path, 1, 0); }, 1, 12},
+        {"ffmpeg's two B-frames, closed groups of 10: the P-frame's chunk after a key frame junk, whole",
+         Ffmpegs(12, 0, 24, 2, false, true), [](const QString& path) { return JunkAfterTheHeader(path, 11, 0); }, 11,
+         20},
         {"ffmpeg's two B-frames, a key frame every 12: a P-frame's chunk zeros, whole", Ffmpegs(12, 0, 24),
          [](const QString& path) { return ZeroVideoChunkData(path, 4, 4); }, 4, 12},
         {"packed, two B-frames: a P-frame's chunk with its packed B-frame junk, whole", Ours(14, 2, true),
@@ -475,9 +505,12 @@ const std::vector<OddChunkMovie>& OddChunkMovies() {
 
 const std::vector<OddChunkMovie>& OddChunkMoviesOfMovingPictures() {
     // ffmpeg's, -g 12     I0 P3 B1 B2 P6 B4 B5 P9 B7 B8 I12 B10 B11 .. (24 frames)
+    // with sound          I0 (empty) P3 B1 B2 P6 B4 B5 ..
     static const std::vector<OddChunkMovie> movies = {
         {"ffmpeg's moving pattern, two B-frames, a key frame every 12: a P-frame's chunk junk, whole",
          Ffmpegs(12, 0, 24, 2, true), [](const QString& path) { return JunkAfterTheHeader(path, 4, 0); }, 4, 12},
+        {"ffmpeg's moving pattern with 22,050 Hz sound, two B-frames: a B-frame's chunk junk, whole",
+         Ffmpegs(250, 22050, 24, 2, true), [](const QString& path) { return JunkAfterTheHeader(path, 6, 0); }, 5, 6},
     };
     return movies;
 }

@@ -32,6 +32,12 @@ enum class Idx1Order { Shuffled, Reversed, TwoFramesSwapped, StreamAfterStream }
 // has too few video frames or cannot be changed.
 bool ReorderIdx1(const QString& path, Idx1Order order);
 
+// Names video chunk n (counted as ZeroVideoChunks counts them) of a one-RIFF
+// AVI a second time in its idx1, right after itself, as writers show a frame
+// again, the video stream one frame longer. False when the file has no such
+// chunk or cannot be changed.
+bool NameVideoChunkTwice(const QString& path, int n);
+
 // The n-th (from 0) entry of a file's idx1 that names a chunk of id: where its
 // offset lies in the file (-1 when there is no such entry), the offset (from
 // the movie list, whose type lies at movie) and the size of the chunk it names.

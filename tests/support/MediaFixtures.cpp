@@ -514,6 +514,7 @@ bool MakeFfmpegMovie(const QString& path, const FfmpegMovie& movie) {
         arguments +=
             {"-f",   "lavfi",      "-i",  QString("sine=sample_rate=%1:duration=%2").arg(movie.soundRate).arg(seconds),
              "-c:a", "libmp3lame", "-ar", QString::number(movie.soundRate)};
+    if (movie.closedGroups) arguments += {"-flags", "+cgop"};
     arguments += {"-frames:v",
                   QString::number(movie.frames),
                   "-c:v",

@@ -100,7 +100,8 @@ bool MakeOpenDmlFixture(const QString& path, const MediaFixture& fixture, int ri
 // MediaFixture's redBar. With B-frames and 22,050 Hz sound the muxer starts
 // the video a frame time late: the chunk after the first key frame is empty.
 // With moving, the frames are ffmpeg's moving test pattern (testsrc2) instead,
-// which P-frames code as changes all over the picture.
+// which P-frames code as changes all over the picture. With closedGroups, each
+// group of pictures is closed: no B-frame after a key frame shows before it.
 struct FfmpegMovie {
     int width = 144;
     int height = 48;
@@ -110,6 +111,7 @@ struct FfmpegMovie {
     int numberBars = 8;  // as MediaFixture's
     int soundRate = 0;   // 0: no sound
     bool moving = false;
+    bool closedGroups = false;
 };
 bool MakeFfmpegMovie(const QString& path, const FfmpegMovie& movie);
 

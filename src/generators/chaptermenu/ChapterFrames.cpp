@@ -17,30 +17,24 @@ void ChapterFrames::UseTitle(const QString& entry, const QString& movie) {
     movie_ = movie;
     opened_ = false;
     decoder_.reset();
-    file_.reset();
     frames_.clear();
 }
 
 ChapterFrames::Movie ChapterFrames::OpenMovie() {
-    if (opened_) return decoder_ ? Movie::Open : file_ ? Movie::NoDecoder : Movie::Unreadable;
+    if (opened_) return opening_;
     opened_ = true;
-    file_ = AviFile::Open(movie_);
-    const int stream = file_ ? FirstVideoStream(*file_) : -1;
-    if (stream < 0) {
-        file_.reset();
-        return Movie::Unreadable;
-    }
-    stream_ = stream;
-    const AviStreamInfo& info = file_->StreamInfo(stream);
+    std::unique_ptr<AviFile> file = AviFile::Open(movie_);
+    const int stream = file ? FirstVideoStream(*file) : -1;
+    if (stream < 0) return opening_ = Movie::Unreadable;
+    const AviStreamInfo& info = file->StreamInfo(stream);
     length_ = int64_t(info.length);
     size_ = QSize(info.frame.right - info.frame.left, info.frame.bottom - info.frame.top);
-    decoder_ = AviFrameDecoder::Open(movie_, stream, size_.width(), size_.height());
-    return decoder_ ? Movie::Open : Movie::NoDecoder;
+    decoder_ = AviFrameDecoder::Open(std::move(file), movie_, stream, size_.width(), size_.height());
+    return opening_ = decoder_ ? Movie::Open : Movie::NoDecoder;
 }
 
 void ChapterFrames::Reopen() {
     decoder_.reset();
-    file_.reset();
     opened_ = false;
 }
 
@@ -56,10 +50,7 @@ bool ChapterFrames::Open() {
     return false;
 }
 
-std::unique_ptr<AviFrameDecoder> ChapterFrames::RunDecoder() const {
-    if (!decoder_) return nullptr;
-    return AviFrameDecoder::Open(std::make_unique<AviFile>(*file_), movie_, stream_, size_.width(), size_.height());
-}
+std::unique_ptr<AviFrameDecoder> ChapterFrames::RunDecoder() const { return decoder_ ? decoder_->Twin() : nullptr; }
 
 QImage ChapterFrames::Frame(int32_t number) {
     if (const auto kept = frames_.constFind(number); kept != frames_.constEnd()) return *kept;

@@ -12,7 +12,6 @@
 #include <QSize>
 #include <QString>
 
-class AviFile;
 class AviFrameDecoder;
 
 class ChapterFrames {
@@ -37,7 +36,7 @@ public:
     // A decoder of the open movie of its own, delivering frames at the movie's
     // size, for one thread at a time: decoders going forward through different
     // stretches of the movie decode on without seeking. Null when the movie is
-    // not open or cannot be decoded. The headers and index read once serve them all.
+    // not open or cannot be decoded. What was read of the movie once serves them all.
     std::unique_ptr<AviFrameDecoder> RunDecoder() const;
     // The frames of the open movie's video stream.
     int64_t Length() const { return length_; }
@@ -47,10 +46,9 @@ private:
 
     QString entry_;
     QString movie_;
-    bool opened_ = false;  // tried to open the movie
-    std::unique_ptr<AviFile> file_;
+    bool opened_ = false;  // tried to open the movie, and how that went
+    Movie opening_ = Movie::Unreadable;
     std::unique_ptr<AviFrameDecoder> decoder_;
-    int stream_ = -1;
     int64_t length_ = 0;
     QSize size_;
     QHash<int32_t, QImage> frames_;
