@@ -274,6 +274,7 @@ struct StartTold {
     // folder, "%2" for the account's settings file.
     QString why;
     bool homeOfItsOwn = true;
+    QString toMend = QString();  // what the account is told to run to mend it, "%2" standing as above
 };
 
 // The start's box, given the owner's settings file and the account's.
@@ -288,7 +289,9 @@ QString Told(const StartTold& c, const QString& owners, const QString& own) {
                "\n\nThis account keeps its settings in a file of its own, begun with the default settings:\n" + own;
     case Own::Refused:
         return "The settings are not read from\n" + own + "\n\n" + c.why +
-               "\n\nThe program starts with its default settings, and keeps no change of them.";
+               "\n\nThe program starts with its default settings, and keeps no change of them." +
+               (c.toMend.isEmpty() ? QString()
+                                   : "\n\nMake it writable by this account alone:\nchmod go-w '" + c.toMend + "'");
     case Own::NoHome:
         return "This account has no home folder, and so no settings file.\n\nThe program starts with its default "
                "settings, and keeps no change of them.";
@@ -345,8 +348,7 @@ const std::vector<StartTold>& StartsTold() {
          Own::Refused, "The folder belongs to another account:\n%1/for-all"},
         {"its own file one others may write", InHome,
          [](const QString&, const QString& home) { PlaceOwnFile(SettingsFileIn(home + "/.config"), kAccount, 0666); },
-         Own::Refused,
-         "Other accounts may write the file.\n\nMake it writable by this account alone:\nchmod go-w '%2'"},
+         Own::Refused, "Other accounts may write the file.", true, "%2"},
         {"no home: no record in the system's account list, and HOME unset", InHome,
          [](const QString&, const QString&) {}, Own::NoHome, QString()},
     };
@@ -523,6 +525,8 @@ struct PlaceOfOthers {
     std::function<QString(const QString& shared)> why;
     // The account that starts: the program folder's owner, with it open to all, or another.
     bool owner = false;
+    // What the start then tells it to run, given the program folder; nothing where it does not.
+    std::function<QString(const QString& shared)> toDo = [](const QString&) { return QString(); };
 };
 
 // Gives path to owner and group, with mode.
@@ -551,6 +555,11 @@ QString WhatToDo(const QString& folder) {
     return "\n\nMake it writable by this account alone:\nchmod go-w '" + folder + "'";
 }
 
+QString MendTheGroupFolders(const QString& shared) {
+    return "\n\nMake them writable by this account alone:\nchmod go-w '" + shared + "/group' '" + shared +
+           "/group/Orvelline'";
+}
+
 const PlaceOfOthers kPlacesOfOthers[] = {
     {"another account's link to the account's own file, in a folder all may write", Open,
      [](const QString& shared, const QString& home) {
@@ -565,7 +574,7 @@ const PlaceOfOthers kPlacesOfOthers[] = {
          PlaceLink(home + "/made", Open(shared) + "/Orvelline", kTheirs);
      },
      [](const QString& shared) { return "Other accounts may change the folder:\n" + Open(shared); }},
-    {"another account's file in a folder of the account's that its group may write",
+    {"another account's file in folders of the account's that its group may write, each told",
      [](const QString& shared) { return shared + "/group"; },
      [](const QString& shared, const QString&) {
          for (const QString& folder : {shared + "/group", shared + "/group/Orvelline"}) {
@@ -576,9 +585,10 @@ const PlaceOfOthers kPlacesOfOthers[] = {
          ASSERT_TRUE(GiveTo(shared + "/group/Orvelline/Orvelline.ini", kTheirs, 0664));
      },
      [](const QString& shared) {
-         return "Other accounts may change the folder:\n" + shared + "/group/Orvelline" +
-                WhatToDo(shared + "/group/Orvelline");
-     }},
+         return "Other accounts may change the folder:\n" + shared + "/group\nOther accounts may change the folder:\n" +
+                shared + "/group/Orvelline";
+     },
+     false, MendTheGroupFolders},
     {"the account's link to its own file, in a folder of its own that others may rename",
      [](const QString& shared) { return Open(shared) + "/mine"; },
      [](const QString& shared, const QString& home) {
@@ -611,10 +621,9 @@ const PlaceOfOthers kPlacesOfOthers[] = {
          ASSERT_TRUE(GiveTo(shared + "/Orvelline.ini", kTheirs, 0644));
      },
      [](const QString& shared) {
-         return "Other accounts may change the program folder, and so the program itself:\n" + shared +
-                WhatToDo(shared);
+         return "Other accounts may change the program folder, and so the program itself:\n" + shared;
      },
-     true},
+     true, WhatToDo},
 };
 
 // In the account's copy: one box at the start says why its settings are not
@@ -622,7 +631,8 @@ const PlaceOfOthers kPlacesOfOthers[] = {
 // and neither a settings write nor the Exit tells it again.
 void StartWhereOthersMayChangeTheWay(const PlaceOfOthers& c, const std::function<std::unique_ptr<Form1>()>& start) {
     const QString told = "The settings are not read from\n" + SettingsFilePath() + "\n\n" + c.why(AppPath()) +
-                         "\n\nThe program starts with its default settings, and keeps no change of them.";
+                         "\n\nThe program starts with its default settings, and keeps no change of them." +
+                         c.toDo(AppPath());
     Dialogs().ExpectMessage(told);
     const std::unique_ptr<Form1> form = start();
     Dialogs().VerifyAllShown();
@@ -641,8 +651,10 @@ void StartWhereOthersMayChangeTheWay(const PlaceOfOthers& c, const std::function
 // one that others may write), through a link placed there (to a file of the
 // account's, or leading nowhere), or through its own link into another
 // account's folder, and the owner's in its program folder open to all: one
-// box at the start says why, the settings take their defaults, and nothing is
-// written, made or deleted, in the account's own folders or in the others'.
+// box at the start says why, naming each folder of the account's to mend
+// (two of its group's at once) and the one command that mends them; the
+// settings take their defaults, and nothing is written, made or deleted, in
+// the account's own folders or in the others'.
 TEST_F(AccountSettingsTest, NoSettingsAreReachedThroughAPlaceAnotherAccountMayChange) {
     if (IsSecondCopy())
         return StartWhereOthersMayChangeTheWay(kPlacesOfOthers[qEnvironmentVariableIntValue(kAccountCase)],
@@ -919,7 +931,7 @@ const QtsFolders kQtsFolders[] = {
 // nothing at the root of the file system.
 TEST_F(AccountSettingsTest, QtKeepsItsOwnSettingsOnlyInAConfigurationFolderOfTheAccountsOwn) {
     if (IsSecondCopy()) {
-        GiveTheProcessTheAccountsFolders();  // as the program's start does
+        GiveTheProcessTheAccountsFolders(AppPath());  // as the program's start does
         // A dialog that went wrong here would write at the root of the file
         // system: Qt's folders are looked at alone.
         if (kQtsFolders[qEnvironmentVariableIntValue(kAccountCase)].superuser) {
