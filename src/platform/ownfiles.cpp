@@ -286,21 +286,22 @@ QStringList ProcessOwnFolders(const QString& home, const QString& programFolder)
 // is not, or there is none, a place where nothing can be read or made.
 void GiveTheConfigurationFolder(const QString& folder, const QStringList& own,
                                 std::vector<ProcessFolderRefusal>& refusals) {
-    if (!folder.isEmpty()) {
-        if (const OwnFileJudgement judged = JudgeOwnFolder(folder, own); judged.fault != Fault::None) {
-            refusals.push_back({folder, false, judged, QString()});
-        } else {
-            for (const QtsOwnFile& file : kQtsOwnFiles) {
-                const QString path = JoinPath(folder, QLatin1String(file.name));
-                if (const OwnFileJudgement judgedFile = JudgeOwnFile(path, own); judgedFile.fault != Fault::None) {
-                    refusals.push_back({path, true, judgedFile, QString()});
-                    file.keepFromQt();
-                }
-            }
-            return;
+    if (folder.isEmpty()) {
+        ::setenv("XDG_CONFIG_HOME", kNoPlace, 1);
+        return;
+    }
+    if (const OwnFileJudgement judged = JudgeOwnFolder(folder, own); judged.fault != Fault::None) {
+        refusals.push_back({folder, false, judged, QString()});
+        ::setenv("XDG_CONFIG_HOME", kNoPlace, 1);
+        return;
+    }
+    for (const QtsOwnFile& file : kQtsOwnFiles) {
+        const QString path = JoinPath(folder, QLatin1String(file.name));
+        if (const OwnFileJudgement judged = JudgeOwnFile(path, own); judged.fault != Fault::None) {
+            refusals.push_back({path, true, judged, QString()});
+            file.keepFromQt();
         }
     }
-    ::setenv("XDG_CONFIG_HOME", kNoPlace, 1);
 }
 
 // Gives the process under variable the folder it names where that is the

@@ -1172,6 +1172,8 @@ struct FoldersNotGiven {
     std::function<QMap<QString, QString>(const QString& home)> given;
     bool ownSettingsRead = true;  // the account's own settings file read, else refused
     QMap<gid_t, QStringList> groups = {};
+    // A file that neither the start nor a file dialog opens, given the home; none where empty.
+    std::function<QString(const QString& home)> unopened = [](const QString&) { return QString(); };
 };
 
 // Where the account's settings file is there, its own, asking for no rulers.
@@ -1219,7 +1221,10 @@ const FoldersNotGiven kFoldersNotGiven[] = {
          return "Qt neither reads nor writes its file:\n" + home +
                 "/.config/QtProject.conf\n\nThe file belongs to another account.";
      },
-     [](const QString&) { return QMap<QString, QString>{{"XDG_CONFIG_HOME", QString()}}; }},
+     [](const QString&) { return QMap<QString, QString>{{"XDG_CONFIG_HOME", QString()}}; },
+     true,
+     {},
+     [](const QString& home) { return home + "/.config/QtProject.conf"; }},
     {"the configuration folder and the settings' folder its group may write, the group holding another account",
      [](const QString& home, const QString&) {
          PlaceOwnSettings(home + "/.config");
@@ -1266,7 +1271,8 @@ TEST_F(AccountSettingsTest, TheStartTellsInOneBoxEachFolderItDoesNotUseAndWhatMe
         for (auto variable = given.begin(); variable != given.end(); ++variable)
             EXPECT_EQ(qEnvironmentVariable(variable.key().toLatin1().constData()), variable.value())
                 << variable.key().toStdString();
-        form->Item("mnuHelpOnTop")->trigger();  // a settings write
+        QFileDialog(nullptr, "Open", QDir::homePath());  // which reads Qt's settings and writes them
+        form->Item("mnuHelpOnTop")->trigger();           // a settings write
         EXPECT_TRUE(form->close());
         EXPECT_EQ(Dialogs().Shown().size(), 1) << "one box";
         return;
@@ -1281,13 +1287,17 @@ TEST_F(AccountSettingsTest, TheStartTellsInOneBoxEachFolderItDoesNotUseAndWhatMe
         for (const QString& made : {home, home + "-temporary"}) ASSERT_TRUE(MakeHome(made, kTheAccount));
         QList<QStringList> mounts{AccountListWith(folder + "/passwd", {{kTheAccount, home}})};
         if (!c.groups.isEmpty()) mounts << GroupListWith(folder + "/group", c.groups);
+        const QStringList environment = c.prepare(home, folder);
+        std::optional<FileEvents> unopened;
+        if (const QString file = c.unopened(home); !file.isEmpty()) unopened.emplace(file);
         ExpectPassed(*StartSecondCopy(
             WithMounts(mounts) +
             AsUser(kTheAccount, "--clear-groups",
                    QStringList{"--unset=XDG_CONFIG_HOME", "--unset=XDG_CACHE_HOME", "HOME=" + home,
                                "TMPDIR=" + home + "-temporary", "XDG_RUNTIME_DIR=" + home + "-temporary",
                                QString("%1=%2").arg(kAccountCase).arg(number)} +
-                       c.prepare(home, folder))));
+                       environment)));
+        if (unopened) { EXPECT_EQ(unopened->Opened(), 0) << "neither read nor written"; }
         ++number;
     }
 }
