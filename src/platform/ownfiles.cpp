@@ -335,13 +335,19 @@ QString GiveAnOwnFolder(const char* variable, const char* inHome, const QString&
 }
 
 // Keeps of the folders that variable lists those that are the account's own,
-// in their order; each other is refused. Where none is, the variable is taken
-// out, and its readers take the system's own.
-void KeepTheOwnFoldersOf(const char* variable, const QStringList& own, std::vector<ProcessFolderRefusal>& refusals) {
+// in their order, and the system's own (systems: those its readers take where
+// it is unset, and so whatever it lists); each other is refused. Where none is
+// kept, the variable is taken out.
+void KeepTheOwnFoldersOf(const char* variable, const QStringList& systems, const QStringList& own,
+                         std::vector<ProcessFolderRefusal>& refusals) {
     const QStringList listed = qEnvironmentVariable(variable).split(u':', Qt::SkipEmptyParts);
     QStringList kept;
     for (const QString& folder : listed) {
         if (!QDir::isAbsolutePath(folder)) continue;  // a folder elsewhere from each folder started in
+        if (systems.contains(QDir::cleanPath(folder))) {
+            kept << folder;
+            continue;
+        }
         const OwnFileJudgement judged = JudgeOwnFolder(folder, own);
         if (judged.fault == Fault::None) kept << folder;
         else
@@ -399,8 +405,9 @@ void GiveTheProcessTheAccountsFolders(const QString& programFolder) {
     GiveTheConfigurationFolder(given.configuration, own, given.refusals);
     given.cache = GiveAnOwnFolder("XDG_CACHE_HOME", ".cache", home, own, given.refusals);
     GiveAnOwnFolder("XDG_DATA_HOME", ".local/share", home, own, given.refusals);
-    KeepTheOwnFoldersOf("XDG_CONFIG_DIRS", own, given.refusals);
-    KeepTheOwnFoldersOf("XDG_DATA_DIRS", own, given.refusals);
+    KeepTheOwnFoldersOf("XDG_CONFIG_DIRS", {QStringLiteral("/etc/xdg")}, own, given.refusals);
+    KeepTheOwnFoldersOf("XDG_DATA_DIRS", {QStringLiteral("/usr/local/share"), QStringLiteral("/usr/share")}, own,
+                        given.refusals);
     Given() = std::move(given);
 }
 

@@ -72,7 +72,8 @@ QString RunningProgramFolder();
 //   ".local/share") where that is, else a place where nothing can be read or
 //   made;
 // - of the folders $XDG_CONFIG_DIRS and $XDG_DATA_DIRS list, those of the
-//   account's own (the system's defaults where none is).
+//   account's own, and the system's own defaults, which the process's
+//   libraries read where the variables are unset (and so where none is kept).
 // A relative value, which names another folder from each folder the program is
 // started in, is taken out first. What is not used is kept for the user to be
 // told (ProcessFolderRefusals), and the environment as it came for the
