@@ -17,6 +17,7 @@
 #include "support/SecondCopy.h"
 
 #include <signal.h>
+#include <algorithm>
 #include <ostream>
 #include <QApplication>
 #include <QDir>
