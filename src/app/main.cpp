@@ -7,7 +7,8 @@
 #include <QApplication>
 
 int main(int argc, char* argv[]) {
-    // Before Qt reads its home, its logging rules and its dialogs' history from the environment.
+    // Before Qt and its libraries read anything of the environment, which is
+    // kept as it came for the programs the user starts.
     GiveTheProcessTheAccountsFolders();
     FailWritesPastFileSizeLimit();
     QApplication app(argc, argv);

@@ -12,10 +12,15 @@
 #include <algorithm>
 #include <cerrno>
 #include <cstdlib>
+#include <map>
 #include <mutex>
 #include <optional>
+#include <QCoreApplication>
 #include <QDir>
 #include <QFile>
+#include <QFileInfo>
+#include <QProcessEnvironment>
+#include <QSettings>
 #include <vector>
 
 namespace {
@@ -66,10 +71,8 @@ bool AnotherMemberListed(gid_t group, uid_t account) {
 
 // Whether group is the own group of an account other than account by its record
 // in the system's account list; true also where that list cannot be read to its
-// end. The list is read from its start by one caller at a time.
+// end.
 bool AnothersOwnGroup(gid_t group, uid_t account) {
-    static std::mutex reading;
-    const std::lock_guard lock(reading);
     ::setpwent();
     std::vector<char> buffer;
     bool another = false;
@@ -90,9 +93,22 @@ bool AnothersOwnGroup(gid_t group, uid_t account) {
 }
 
 // Whether group holds an account other than account, as a member or as its
-// own group: its members may write what the group may.
+// own group: its members may write what the group may. Each group is looked up
+// once a run, by one caller at a time: the account list is read whole for it,
+// and holds thousands of accounts on some systems. A child process looks again,
+// as it may see lists of its own (in a mount namespace of its own).
 bool GroupHoldsAnother(gid_t group, uid_t account) {
-    return AnotherMemberListed(group, account) || AnothersOwnGroup(group, account);
+    static std::mutex looking;
+    static pid_t lookedUpBy = 0;
+    static std::map<std::pair<gid_t, uid_t>, bool> known;
+    const std::lock_guard lock(looking);
+    if (lookedUpBy != ::getpid()) {
+        known.clear();
+        lookedUpBy = ::getpid();
+    }
+    const auto [entry, added] = known.try_emplace({group, account}, false);
+    if (added) entry->second = AnotherMemberListed(group, account) || AnothersOwnGroup(group, account);
+    return entry->second;
 }
 
 // Whether what is open as descriptor has an access control list beyond its
@@ -123,22 +139,15 @@ bool IsOneOf(const struct stat& status, const std::vector<FileId>& ids) {
 }
 
 using Fault = OwnFileJudgement::Fault;
-
-// What keeps a file or folder from being the account's own, where something does.
-struct Blame {
-    Fault fault = Fault::None;
-    QString at;
-    uid_t owner = uid_t(-1);
-    mode_t mode = 0;
-};
+using AtFault = OwnFileJudgement::AtFault;
 
 // A folder on the way, open, and what lets another account change the way to
-// it, where something does: the nearest folder at fault above it, up to an own
-// folder.
+// it, where something does: every folder at fault above it and itself, from
+// the nearest own folder on.
 struct Folder {
     Descriptor descriptor;
     QString path;
-    Blame blame;
+    std::vector<AtFault> blamed;
 };
 
 // What keeps the folder of that status from being the account's own: another
@@ -158,17 +167,18 @@ Fault FileFault(const struct stat& status, int descriptor, const Account& accoun
     return Fault::None;
 }
 
-Blame BlameOf(Fault fault, const QString& at, const struct stat& status) {
-    if (fault == Fault::None) return {};
+AtFault AtFaultOf(Fault fault, const QString& at, const struct stat& status) {
     return {fault, at, status.st_uid, status.st_mode};
 }
 
 // The folder entered from holder (none for "/"), open as descriptor with that status.
 Folder Entered(const Folder* holder, Descriptor descriptor, const struct stat& status, QString path,
                const std::vector<FileId>& own, const Account& account) {
-    Blame blame = BlameOf(FolderFault(status, descriptor.Get(), account), path, status);
-    if (blame.fault == Fault::None && holder && !IsOneOf(status, own)) blame = holder->blame;
-    return {std::move(descriptor), std::move(path), std::move(blame)};
+    std::vector<AtFault> blamed;
+    if (holder && !IsOneOf(status, own)) blamed = holder->blamed;
+    if (const Fault fault = FolderFault(status, descriptor.Get(), account); fault != Fault::None)
+        blamed.push_back(AtFaultOf(fault, path, status));
+    return {std::move(descriptor), std::move(path), std::move(blamed)};
 }
 
 // What the link open as link names; nothing, with errno set, where it cannot be read.
@@ -180,38 +190,173 @@ std::optional<QString> LinkTarget(int link) {
     return QFile::decodeName(target.left(size));
 }
 
-// $XDG_CONFIG_HOME where that is an absolute path; empty where it is not.
-QString AbsoluteConfigurationHome() {
-    const QString configured = qEnvironmentVariable("XDG_CONFIG_HOME");
-    return QDir::isAbsolutePath(configured) ? configured : QString();
-}
-
 // Links followed before a walk gives up, as the system does.
 constexpr int kMostLinks = 40;
-
-// The account's configuration folder as it was when the process was given its
-// folders; nothing before.
-std::optional<QString>& GivenConfigurationFolder() {
-    static std::optional<QString> given;
-    return given;
-}
-
-// What Qt keeps in the configuration folder on its own: the settings of its
-// file dialogs (its user-scope settings of the organisation "QtProject") and
-// the logging rules it reads at its start.
-constexpr const char* kQtsOwnFiles[] = {"QtProject.conf", "QtProject/qtlogging.ini"};
 
 // Where nothing can be read or made: below a device, which is no folder.
 constexpr char kNoPlace[] = "/dev/null";
 
-// Whether Qt may keep its own settings in folder, the account's configuration
-// folder given its home: where the folder, the settings file of Qt's dialogs
-// there and its logging rules are the account's own.
-bool QtMayKeepItsSettingsIn(const QString& folder, const QString& home) {
-    if (folder.isEmpty()) return false;
-    return std::all_of(std::begin(kQtsOwnFiles), std::end(kQtsOwnFiles), [&](const char* name) {
-        return JudgeOwnFile(JoinPath(folder, QString::fromLatin1(name)), {home}).fault == Fault::None;
-    });
+// The folder that variable names, where that is an absolute path; empty where it is not.
+QString AbsoluteFolderIn(const char* variable) {
+    const QString folder = qEnvironmentVariable(variable);
+    return QDir::isAbsolutePath(folder) ? folder : QString();
+}
+
+// The account's folder that variable names, else inHome in its home; empty where neither is.
+QString AccountsFolder(const char* variable, const char* inHome) {
+    if (const QString named = AbsoluteFolderIn(variable); !named.isEmpty()) return named;
+    const QString home = AccountHome();
+    return home.isEmpty() ? QString() : JoinPath(home, QLatin1String(inHome));
+}
+
+void SetFolder(const char* variable, const QString& folder) {
+    ::setenv(variable, QFile::encodeName(folder).constData(), 1);
+}
+
+// What the process was given at its start.
+struct GivenFolders {
+    QString configuration;  // as it was named
+    QString cache;          // the one used, or the one named where none is
+    QProcessEnvironment users;
+    std::vector<ProcessFolderRefusal> refusals;
+};
+
+std::optional<GivenFolders>& Given() {
+    static std::optional<GivenFolders> given;
+    return given;
+}
+
+// $XDG_CONFIG_HOME as the process has it once Qt has read its logging rules;
+// nothing where it is unset.
+std::optional<QByteArray>& ConfigurationHomeAfterTheRules() {
+    static std::optional<QByteArray> kept;
+    return kept;
+}
+
+// Called as Qt's application object is made, once Qt has read its logging rules.
+void GiveQtBackTheConfigurationFolder() {
+    if (const std::optional<QByteArray>& kept = ConfigurationHomeAfterTheRules()) qputenv("XDG_CONFIG_HOME", *kept);
+    else
+        qunsetenv("XDG_CONFIG_HOME");
+}
+
+// Qt looks for its logging rules in the configuration folder once, as its
+// application object is made: until then, the folder it finds is a place
+// where nothing can be read.
+void KeepTheLoggingRulesFromQt() {
+    ConfigurationHomeAfterTheRules() = qEnvironmentVariableIsSet("XDG_CONFIG_HOME")
+                                           ? std::optional<QByteArray>(qgetenv("XDG_CONFIG_HOME"))
+                                           : std::nullopt;
+    ::setenv("XDG_CONFIG_HOME", kNoPlace, 1);
+    qAddPreRoutine(GiveQtBackTheConfigurationFolder);
+}
+
+// Qt keeps the settings of its file dialogs with its user-scope settings,
+// which nothing else of the process uses: they are kept nowhere.
+void KeepQtsSettingsNowhere() {
+    for (const QSettings::Format format : {QSettings::NativeFormat, QSettings::IniFormat})
+        QSettings::setPath(format, QSettings::UserScope, QString::fromLatin1(kNoPlace));
+}
+
+// What Qt keeps in the configuration folder on its own, and how it is kept
+// from one that is not the account's own: the settings of its file dialogs
+// (its user-scope settings of the organisation "QtProject") and the logging
+// rules it reads at its start.
+struct QtsOwnFile {
+    const char* name;
+    void (*keepFromQt)();
+};
+const QtsOwnFile kQtsOwnFiles[] = {
+    {"QtProject.conf", KeepQtsSettingsNowhere},
+    {"QtProject/qtlogging.ini", KeepTheLoggingRulesFromQt},
+};
+
+// The folders the process judges the account's own: its home, and the
+// program folder where that is the account's, which keeps its settings and
+// its work there.
+QStringList ProcessOwnFolders(const QString& home, const QString& programFolder) {
+    struct stat status {};
+    if (::stat(QFile::encodeName(programFolder).constData(), &status) == 0 && status.st_uid == ::geteuid())
+        return {home, programFolder};
+    return {home};
+}
+
+// Gives the process the configuration folder where it is the account's own,
+// and keeps from Qt each of its own files there that is not; where the folder
+// is not, or there is none, a place where nothing can be read or made.
+void GiveTheConfigurationFolder(const QString& folder, const QStringList& own,
+                                std::vector<ProcessFolderRefusal>& refusals) {
+    if (folder.isEmpty()) {
+        ::setenv("XDG_CONFIG_HOME", kNoPlace, 1);
+        return;
+    }
+    if (const OwnFileJudgement judged = JudgeOwnFolder(folder, own); judged.fault != Fault::None) {
+        refusals.push_back({folder, false, judged, QString()});
+        ::setenv("XDG_CONFIG_HOME", kNoPlace, 1);
+        return;
+    }
+    for (const QtsOwnFile& file : kQtsOwnFiles) {
+        const QString path = JoinPath(folder, QLatin1String(file.name));
+        if (const OwnFileJudgement judged = JudgeOwnFile(path, own); judged.fault != Fault::None) {
+            refusals.push_back({path, true, judged, QString()});
+            file.keepFromQt();
+        }
+    }
+}
+
+// Gives the process under variable the folder it names where that is the
+// account's own, else the account's own inHome in its home where that is, else
+// a place where nothing can be read or made; each it does not use is refused.
+// The folder used, or the one named where none is.
+QString GiveAnOwnFolder(const char* variable, const char* inHome, const QString& home, const QStringList& own,
+                        std::vector<ProcessFolderRefusal>& refusals) {
+    QStringList candidates;
+    if (const QString named = AbsoluteFolderIn(variable); !named.isEmpty()) candidates << named;
+    if (!home.isEmpty()) candidates << JoinPath(home, QLatin1String(inHome));
+    candidates.removeDuplicates();
+    std::vector<ProcessFolderRefusal> notUsed;
+    QString used;
+    for (const QString& folder : std::as_const(candidates)) {
+        const OwnFileJudgement judged = JudgeOwnFolder(folder, own);
+        if (judged.fault == Fault::None) {
+            used = folder;
+            break;
+        }
+        notUsed.push_back({folder, false, judged, QString()});
+    }
+    for (ProcessFolderRefusal& refused : notUsed) {
+        refused.usedInstead = used;
+        refusals.push_back(std::move(refused));
+    }
+    if (used.isEmpty()) ::setenv(variable, kNoPlace, 1);
+    else if (used != candidates.first())
+        SetFolder(variable, used);
+    return used.isEmpty() ? candidates.value(0) : used;
+}
+
+// Keeps of the folders that variable lists those that are the account's own,
+// in their order, and the system's own (systems: those its readers take where
+// it is unset, and so whatever it lists); each other is refused. Where none is
+// kept, the variable is taken out.
+void KeepTheOwnFoldersOf(const char* variable, const QStringList& systems, const QStringList& own,
+                         std::vector<ProcessFolderRefusal>& refusals) {
+    const QStringList listed = qEnvironmentVariable(variable).split(u':', Qt::SkipEmptyParts);
+    QStringList kept;
+    for (const QString& folder : listed) {
+        if (!QDir::isAbsolutePath(folder)) continue;  // a folder elsewhere from each folder started in
+        if (systems.contains(QDir::cleanPath(folder))) {
+            kept << folder;
+            continue;
+        }
+        const OwnFileJudgement judged = JudgeOwnFolder(folder, own);
+        if (judged.fault == Fault::None) kept << folder;
+        else
+            refusals.push_back({folder, false, judged, QString()});
+    }
+    if (kept == listed) return;
+    if (kept.isEmpty()) ::unsetenv(variable);
+    else
+        SetFolder(variable, kept.join(u':'));
 }
 
 }  // namespace
@@ -233,39 +378,55 @@ QString AccountHome() {
 }
 
 QString ConfigurationFolder() {
-    if (const std::optional<QString>& given = GivenConfigurationFolder()) return *given;
-    if (const QString configured = AbsoluteConfigurationHome(); !configured.isEmpty()) return configured;
-    const QString home = AccountHome();
-    return home.isEmpty() ? QString() : JoinPath(home, QStringLiteral(".config"));
+    if (const std::optional<GivenFolders>& given = Given()) return given->configuration;
+    return AccountsFolder("XDG_CONFIG_HOME", ".config");
 }
 
 QString CacheFolder() {
-    if (const QString cache = qEnvironmentVariable("XDG_CACHE_HOME"); QDir::isAbsolutePath(cache)) return cache;
-    const QString home = AccountHome();
-    return home.isEmpty() ? QString() : JoinPath(home, QStringLiteral(".cache"));
+    if (const std::optional<GivenFolders>& given = Given()) return given->cache;
+    return AccountsFolder("XDG_CACHE_HOME", ".cache");
 }
 
-void GiveTheProcessTheAccountsFolders() {
-    if (qEnvironmentVariableIsSet("XDG_CONFIG_HOME") && AbsoluteConfigurationHome().isEmpty())
-        ::unsetenv("XDG_CONFIG_HOME");
+QString RunningProgramFolder() { return QFileInfo(QFile::symLinkTarget(QStringLiteral("/proc/self/exe"))).path(); }
+
+void GiveTheProcessTheAccountsFolders(const QString& programFolder) {
+    GivenFolders given;
+    given.users = QProcessEnvironment::systemEnvironment();
+    // A relative folder names another from each folder the program is started in.
+    for (const char* variable : {"XDG_CONFIG_HOME", "XDG_CACHE_HOME", "XDG_DATA_HOME"})
+        if (qEnvironmentVariableIsSet(variable) && AbsoluteFolderIn(variable).isEmpty()) ::unsetenv(variable);
     // Qt takes its home from $HOME alone, "/" where it is unset.
     const QString home = AccountHome();
     if (home.isEmpty()) ::unsetenv("HOME");
     else
-        ::setenv("HOME", QFile::encodeName(home).constData(), 1);
-    const QString configuration = ConfigurationFolder();
-    GivenConfigurationFolder() = configuration;
-    if (!QtMayKeepItsSettingsIn(configuration, home)) ::setenv("XDG_CONFIG_HOME", kNoPlace, 1);
+        SetFolder("HOME", home);
+    const QStringList own = ProcessOwnFolders(home, programFolder);
+    given.configuration = ConfigurationFolder();
+    GiveTheConfigurationFolder(given.configuration, own, given.refusals);
+    given.cache = GiveAnOwnFolder("XDG_CACHE_HOME", ".cache", home, own, given.refusals);
+    GiveAnOwnFolder("XDG_DATA_HOME", ".local/share", home, own, given.refusals);
+    KeepTheOwnFoldersOf("XDG_CONFIG_DIRS", {QStringLiteral("/etc/xdg")}, own, given.refusals);
+    KeepTheOwnFoldersOf("XDG_DATA_DIRS", {QStringLiteral("/usr/local/share"), QStringLiteral("/usr/share")}, own,
+                        given.refusals);
+    Given() = std::move(given);
+}
+
+QProcessEnvironment UsersEnvironment() {
+    return Given() ? Given()->users : QProcessEnvironment::systemEnvironment();
+}
+
+const std::vector<ProcessFolderRefusal>& ProcessFolderRefusals() {
+    static const std::vector<ProcessFolderRefusal> none;
+    return Given() ? Given()->refusals : none;
 }
 
 OwnFileJudgement JudgeOwnFile(const QString& path, const QStringList& ownFolders, const Account& account) {
     OwnFileJudgement judged;
     judged.reached = path;
-    const auto blamed = [&judged](const Blame& blame) {
-        judged.fault = blame.fault;
-        judged.at = blame.at;
-        judged.owner = blame.owner;
-        judged.mode = blame.mode;
+    const auto blamed = [&judged](std::vector<AtFault> faults) {
+        judged.fault = faults.back().fault;
+        judged.at = faults.back().at;
+        judged.faults = std::move(faults);
         judged.reached.clear();
         return judged;
     };
@@ -303,23 +464,25 @@ OwnFileJudgement JudgeOwnFile(const QString& path, const QStringList& ownFolders
         const Folder& holder = way.back();
         const QString at = JoinPath(holder.path, name);
         // Where another account may change the way, nothing further is looked at
-        // but the folders down to an own folder, which it cannot change.
-        const bool blamedWay = holder.blame.fault != Fault::None;
+        // but the folders down to an own folder, which it cannot change; what
+        // lies beyond, seen or not, is that account's to place, which is told
+        // before any step that fails there.
+        const bool blamedWay = !holder.blamed.empty();
         Descriptor opened(
             ::openat(holder.descriptor.Get(), QFile::encodeName(name).constData(), O_PATH | O_NOFOLLOW | O_CLOEXEC));
         if (!opened.IsOpen()) {
             const int error = errno;
+            if (blamedWay) return blamed(holder.blamed);
             // Whether an own folder would have come further down is not known.
             if (error != ENOENT && error != ENOTDIR) return unwalked(at, error);
-            if (blamedWay) return blamed(holder.blame);
             judged.missing = true;
             if (error == ENOENT) judged.reached = QDir::cleanPath(JoinPath(at, pending.join(u'/')));
             return judged;
         }
         struct stat status {};
-        if (::fstat(opened.Get(), &status) != 0) return unwalked(at, errno);
+        if (::fstat(opened.Get(), &status) != 0) return blamedWay ? blamed(holder.blamed) : unwalked(at, errno);
         if (S_ISLNK(status.st_mode)) {
-            if (blamedWay) return blamed(holder.blame);
+            if (blamedWay) return blamed(holder.blamed);
             const std::optional<QString> target = LinkTarget(opened.Get());
             if (!target) return unwalked(at, errno);
             if (++links > kMostLinks) return unwalked(at, ELOOP);
@@ -329,7 +492,7 @@ OwnFileJudgement JudgeOwnFile(const QString& path, const QStringList& ownFolders
         }
         if (!pending.isEmpty()) {
             if (!S_ISDIR(status.st_mode)) {
-                if (blamedWay) return blamed(holder.blame);
+                if (blamedWay) return blamed(holder.blamed);
                 judged.missing = true;  // the system says what stands in the way when it is made
                 return judged;
             }
@@ -337,11 +500,18 @@ OwnFileJudgement JudgeOwnFile(const QString& path, const QStringList& ownFolders
             way.push_back(std::move(entered));
             continue;
         }
-        if (blamedWay) return blamed(holder.blame);
-        const Blame blame = BlameOf(FileFault(status, opened.Get(), account), at, status);
-        if (blame.fault != Fault::None) return blamed(blame);
+        if (blamedWay) return blamed(holder.blamed);
+        if (const Fault fault = FileFault(status, opened.Get(), account); fault != Fault::None)
+            return blamed({AtFaultOf(fault, at, status)});
         judged.reached = at;
         return judged;
     }
+    // The name ended in a folder ("." or ".." last): that folder is judged.
+    if (!way.back().blamed.empty()) return blamed(way.back().blamed);
+    judged.reached = way.back().path;
     return judged;
+}
+
+OwnFileJudgement JudgeOwnFolder(const QString& path, const QStringList& ownFolders, const Account& account) {
+    return JudgeOwnFile(path + QStringLiteral("/."), ownFolders, account);
 }

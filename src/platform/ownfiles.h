@@ -14,11 +14,15 @@
 // followed only where it lies in a folder so judged: a link another account
 // could have placed is never followed, and once judged, the file's place is
 // one no other account can change. A walk that cannot finish (a step the
-// system refuses, links without end) judges nothing the account's own.
+// system refuses, links without end) judges nothing the account's own; where
+// another account could change the way before that step, that is its fault.
 
 #include <sys/types.h>
 #include <QString>
 #include <QStringList>
+#include <vector>
+
+class QProcessEnvironment;
 
 // An account, and the group that is its own.
 struct Account {
@@ -40,22 +44,48 @@ QString AccountHome();
 // The account's configuration folder: $XDG_CONFIG_HOME where that is an
 // absolute path, else ".config" in its home; empty where it has no home. Once
 // the process has been given its folders (GiveTheProcessTheAccountsFolders),
-// the folder as it was then.
+// the folder as it was named then.
 QString ConfigurationFolder();
 
 // The account's cache folder: $XDG_CACHE_HOME where that is an absolute path,
-// else ".cache" in its home; empty where it has no home.
+// else ".cache" in its home; empty where it has no home. Once the process has
+// been given its folders, the one it was given, or the one named where it was
+// given none.
 QString CacheFolder();
 
-// Gives the whole process, Qt and the programs it starts among it, the
-// account's home as $HOME, and lets it keep its own settings (Qt's file
-// dialogs' history, its logging rules) only in a configuration folder that is
-// the account's own: elsewhere, or where the account has none, $XDG_CONFIG_HOME
-// names a place where nothing can be read or made. A relative
-// $XDG_CONFIG_HOME, which names another folder from each folder the program is
-// started in, is taken out first. Called at the start, before Qt reads
-// anything of the environment.
-void GiveTheProcessTheAccountsFolders();
+// The folder of the running program's file, as the system names it: the
+// program folder, before Qt's application object can say.
+QString RunningProgramFolder();
+
+// Gives the whole process, Qt and the libraries it loads among them, the
+// account's home as $HOME, and folders of the account's own alone to keep and
+// read their files in (each judged as JudgeOwnFolder does, with the account's
+// home and the program folder, where that is the account's, as its own
+// folders), so that nothing of the process goes through a name another
+// account could have placed:
+// - the configuration folder ($XDG_CONFIG_HOME): where it is not the account's
+//   own, a place where nothing can be read or made; where it is, each of Qt's
+//   own files there (its dialogs' settings, its logging rules) that is not is
+//   kept from Qt, and the rest of the folder stays the process's;
+// - the cache and data folders ($XDG_CACHE_HOME, $XDG_DATA_HOME): where one is
+//   not the account's own, its default in the account's home (".cache",
+//   ".local/share") where that is, else a place where nothing can be read or
+//   made;
+// - of the folders $XDG_CONFIG_DIRS and $XDG_DATA_DIRS list, those of the
+//   account's own, and the system's own defaults, which the process's
+//   libraries read where the variables are unset (and so where none is kept).
+// A relative value, which names another folder from each folder the program is
+// started in, is taken out first. What is not used is kept for the user to be
+// told (ProcessFolderRefusals), and the environment as it came for the
+// programs the user starts (UsersEnvironment). Called once, at the start,
+// before Qt reads anything of the environment.
+void GiveTheProcessTheAccountsFolders(const QString& programFolder = RunningProgramFolder());
+
+// The environment the process was started with, as it was before it was given
+// the account's folders: what a program the user starts from this one gets,
+// which outlives it and judges its own files. The process's own where it was
+// given none.
+QProcessEnvironment UsersEnvironment();
 
 // What the walk to a file found.
 struct OwnFileJudgement {
@@ -67,11 +97,21 @@ struct OwnFileJudgement {
         OthersChangeFolder,  // other accounts may change a folder on the way (at)
         Unwalked,            // a step of the walk (at) failed, for failure
     };
+    // A place at fault: the file, or a folder on the way.
+    struct AtFault {
+        Fault fault = Fault::None;
+        QString at;
+        uid_t owner = uid_t(-1);
+        mode_t mode = 0;
+    };
+    // What is at fault: the place at fault nearest the file, or the step the
+    // walk could not take, and why (the system's words).
     Fault fault = Fault::None;
-    QString at;               // the file or folder at fault
-    uid_t owner = uid_t(-1);  // the owner of what is at fault
-    mode_t mode = 0;          // and its mode
-    QString failure;          // why the walk could not finish: the system's words
+    QString at;
+    QString failure;
+    // Every place at fault, in the walk's order: the folders at fault on the
+    // way, from the nearest own folder on, or else the file.
+    std::vector<AtFault> faults;
     // Where the file lies, each link on the way followed: the path to read and
     // write it by. Empty where the file is not the account's own.
     QString reached;
@@ -83,3 +123,21 @@ struct OwnFileJudgement {
 // Judges the file at path (absolute) as account's own, with ownFolders its own folders.
 OwnFileJudgement JudgeOwnFile(const QString& path, const QStringList& ownFolders,
                               const Account& account = ThisAccount());
+
+// Judges the folder at path (absolute) as account's own, as a folder on the
+// way to a file in it is judged; missing where it is, or where a file is there.
+OwnFileJudgement JudgeOwnFolder(const QString& path, const QStringList& ownFolders,
+                                const Account& account = ThisAccount());
+
+// A folder of the account's that the process was not given, or one of Qt's
+// own files in the configuration folder that was kept from Qt, and why.
+struct ProcessFolderRefusal {
+    QString path;
+    bool qtsFile = false;
+    OwnFileJudgement judged;
+    // The account's own folder the process was given in its place; empty where none.
+    QString usedInstead;
+};
+
+// What the process was not given at its start, in the order judged.
+const std::vector<ProcessFolderRefusal>& ProcessFolderRefusals();

@@ -3,6 +3,7 @@
 #include "platform/endsignals.h"
 #include "platform/guardnotes.h"
 #include "platform/orphans.h"
+#include "platform/ownfiles.h"
 #include "platform/paths.h"
 #include "platform/runfolder.h"
 
@@ -10,11 +11,12 @@
 #include <unistd.h>
 #include <mutex>
 #include <QCoreApplication>
-#include <QDesktopServices>
 #include <QDir>
 #include <QFile>
 #include <QFileInfo>
 #include <QProcess>
+#include <QProcessEnvironment>
+#include <QStandardPaths>
 #include <utility>
 
 namespace {
@@ -62,6 +64,25 @@ QString GuardStepText(int step) {
     return QString();
 }
 
+// Starts a program of the user's with arguments in folder (the current one
+// where empty), detached, in the environment the user started this program
+// with; false, with the system's reason in why where one is given, when it
+// could not be started.
+bool StartUsersProgram(const QString& path, const QStringList& arguments, const QString& folder, QString* why) {
+    QProcess users;
+    users.setProgram(path);
+    users.setArguments(arguments);
+    if (!folder.isEmpty()) users.setWorkingDirectory(folder);
+    users.setStandardInputFile(QProcess::nullDevice());
+    users.setProcessEnvironment(UsersEnvironment());
+    if (users.startDetached()) {
+        WatchWhatCameHere();
+        return true;
+    }
+    if (why) *why = users.errorString();
+    return false;
+}
+
 // A guard ends its run within milliseconds of being told to; one that has not
 // within this is held (stopped, or starved of the processor), and its run is
 // ended without it.
@@ -81,8 +102,13 @@ void OpenWithDefaultHandler(const QString& target) {
         Recorder()(target);
         return;
     }
-    QDesktopServices::openUrl(DefaultHandlerUrl(target));
-    WatchWhatCameHere();
+    // The desktop's opener, which Qt's desktop services would start in this
+    // process's environment alone.
+    const QProcessEnvironment users = UsersEnvironment();
+    const QString opener = QStandardPaths::findExecutable(
+        QStringLiteral("xdg-open"), users.value(QStringLiteral("PATH")).split(u':', Qt::SkipEmptyParts));
+    if (!opener.isEmpty())
+        StartUsersProgram(opener, {QString::fromUtf8(DefaultHandlerUrl(target).toEncoded())}, QString(), nullptr);
 }
 
 void SetOpenRequestRecorder(std::function<void(const QString&)> recorder) { Recorder() = std::move(recorder); }
@@ -169,17 +195,7 @@ bool StartProgram(const QString& program, const QStringList& arguments, QString*
     if (EndSignals::EndHasBegun()) return false;
     if (StartRecorder()) return StartRecorder()(program, arguments);
     const QString path = ResolvePath(QDir::currentPath(), program);
-    QProcess users;
-    users.setProgram(path);
-    users.setArguments(arguments);
-    users.setWorkingDirectory(QFileInfo(path).path());
-    users.setStandardInputFile(QProcess::nullDevice());
-    if (users.startDetached()) {
-        WatchWhatCameHere();
-        return true;
-    }
-    if (why) *why = users.errorString();
-    return false;
+    return StartUsersProgram(path, arguments, QFileInfo(path).path(), why);
 }
 
 void SetStartProgramRecorder(std::function<bool(const QString&, const QStringList&)> recorder) {

@@ -2,7 +2,9 @@
 // Starting outside programs. Two kinds outlive the program's part in them:
 // what the desktop opens with its default handler, which receives a file or an
 // address as one argument (no shell ever reads it), and a program the user
-// starts from the menus (a tool of the user's own). Every other outside program
+// starts from the menus (a tool of the user's own). They are the user's: they
+// get the environment the user started this program with (UsersEnvironment,
+// ownfiles.h), and judge their own files by it. Every other outside program
 // is a program of a run, the program's own: it runs in a folder of the
 // program's, and it ends, with all it started, when the program ends.
 //
@@ -27,7 +29,9 @@ class TakingIn;
 QUrl DefaultHandlerUrl(const QString& target);
 
 // Opens a path or an address (one with a scheme, such as "https:" or "mailto:")
-// with its default handler, without waiting and without reporting failures.
+// with its default handler, through the desktop's opener (xdg-open, on the
+// user's PATH) started as a program the user starts, without waiting and
+// without reporting failures; nothing opens where the desktop has no opener.
 void OpenWithDefaultHandler(const QString& target);
 
 // Tests install a recorder that receives each request in place of the desktop;

@@ -38,56 +38,121 @@ QStringList OwnFolders() {
 // A path as one word of a shell's command line, whatever it holds.
 QString ShellWord(const QString& path) { return u'\'' + QString(path).replace(u'\'', QStringLiteral("'\\''")) + u'\''; }
 
-// What this account runs to keep what is at fault to itself, where it is its
-// own to change: others may write it as its mode or an access control list
-// lets them, or its group holds another account. A folder with the sticky bit
-// is one the accounts share: its own file is kept elsewhere.
-QString WhatToDo(const OwnFileJudgement& judged) {
-    if (judged.owner != ::geteuid() || (judged.mode & S_ISVTX)) return QString();
-    return QStringLiteral("\n\n") +
-           GetMsg(QStringLiteral("Form1"), 113, QStringLiteral("Make it writable by this account alone:")) +
-           QStringLiteral("\nchmod go-w ") + ShellWord(judged.at);
+using Fault = OwnFileJudgement::Fault;
+
+// Whether the account itself mends a place at fault, by taking write
+// permission from all but itself: one of its own that others may write as its
+// mode or an access control list lets them, or as its group holds another
+// account. A folder with the sticky bit is one the accounts share: its own
+// file is kept elsewhere.
+bool MendedByTheAccount(const OwnFileJudgement::AtFault& place) {
+    return (place.fault == Fault::OthersWriteFile || place.fault == Fault::OthersChangeFolder) &&
+           place.owner == ::geteuid() && !(place.mode & S_ISVTX);
 }
 
-// Why a judged file is not its account's own, in the user's words; nothing where it is.
-std::optional<QString> NotOwnText(const OwnFileJudgement& judged) {
-    using Fault = OwnFileJudgement::Fault;
-    switch (judged.fault) {
-    case Fault::None: return std::nullopt;
+// The places of a judgement that the account mends itself.
+QStringList ToMend(const OwnFileJudgement& judged) {
+    QStringList paths;
+    for (const OwnFileJudgement::AtFault& place : judged.faults)
+        if (MendedByTheAccount(place)) paths << place.at;
+    return paths;
+}
+
+// The one command this account runs to keep the places at fault it mends
+// itself to itself; nothing where there are none.
+QString WhatToDo(QStringList paths) {
+    paths.removeDuplicates();
+    if (paths.isEmpty()) return QString();
+    QStringList words;
+    for (const QString& path : std::as_const(paths)) words << ShellWord(path);
+    return QStringLiteral("\n\n") +
+           (paths.size() == 1
+                ? GetMsg(QStringLiteral("Form1"), 113, QStringLiteral("Make it writable by this account alone:"))
+                : GetMsg(QStringLiteral("Form1"), 116, QStringLiteral("Make them writable by this account alone:"))) +
+           QStringLiteral("\nchmod go-w ") + words.join(u' ');
+}
+
+// What is wrong with one place at fault, in the user's words.
+QString AtFaultText(const OwnFileJudgement::AtFault& place) {
+    switch (place.fault) {
     case Fault::AnothersFile:
         return GetMsg(QStringLiteral("Form1"), 105, QStringLiteral("The file belongs to another account."));
     case Fault::OthersWriteFile:
-        return GetMsg(QStringLiteral("Form1"), 106, QStringLiteral("Other accounts may write the file.")) +
-               WhatToDo(judged);
+        return GetMsg(QStringLiteral("Form1"), 106, QStringLiteral("Other accounts may write the file."));
     case Fault::AnothersFolder:
         return GetMsg(QStringLiteral("Form1"), 107, QStringLiteral("The folder belongs to another account:")) +
-               QStringLiteral("\n") + judged.at;
+               QStringLiteral("\n") + place.at;
     case Fault::OthersChangeFolder:
         // Whoever may change the program folder may replace the program too.
-        if (IsSameFile(judged.at, AppPath()))
+        if (IsSameFile(place.at, AppPath()))
             return GetMsg(QStringLiteral("Form1"), 108,
                           QStringLiteral("Other accounts may change the program folder, and so the program itself:")) +
-                   QStringLiteral("\n") + judged.at + WhatToDo(judged);
+                   QStringLiteral("\n") + place.at;
         return GetMsg(QStringLiteral("Form1"), 109, QStringLiteral("Other accounts may change the folder:")) +
-               QStringLiteral("\n") + judged.at + WhatToDo(judged);
-    case Fault::Unwalked:
+               QStringLiteral("\n") + place.at;
+    case Fault::None:
+    case Fault::Unwalked: break;
+    }
+    return QString();
+}
+
+// Why a judged file is not its account's own, in the user's words, without
+// what mends it; nothing where it is. The place at fault nearest the file is
+// told, after each before it on the way that the account mends itself, so
+// that one box names every folder to mend.
+std::optional<QString> WhyNotOwn(const OwnFileJudgement& judged) {
+    if (judged.fault == Fault::None) return std::nullopt;
+    if (judged.fault == Fault::Unwalked)
         return GetMsg(QStringLiteral("Form1"), 114, QStringLiteral("The way to the file could not be looked at:")) +
                QStringLiteral("\n") + judged.at + QStringLiteral("\n") + judged.failure;
+    QStringList told;
+    for (size_t k = 0; k < judged.faults.size(); ++k)
+        if (k + 1 == judged.faults.size() || MendedByTheAccount(judged.faults[k]))
+            told << AtFaultText(judged.faults[k]);
+    return told.join(u'\n');
+}
+
+// Why a judged file is not its account's own, and what mends it where the
+// account can; nothing where it is.
+std::optional<QString> NotOwnText(const OwnFileJudgement& judged) {
+    const std::optional<QString> why = WhyNotOwn(judged);
+    if (!why) return std::nullopt;
+    return *why + WhatToDo(ToMend(judged));
+}
+
+// A place as judged now: where it lies, or why it is not the account's own
+// and the places the account mends itself; whether it is still to be made.
+struct JudgedPlace {
+    QString reached;
+    std::optional<QString> why;
+    QStringList toMend;
+    bool missing = false;
+
+    OwnPlace AsOwnPlace() const {
+        return {reached, why ? std::optional<QString>(*why + WhatToDo(toMend)) : std::nullopt, missing};
     }
-    return std::nullopt;
+};
+
+JudgedPlace JudgePlace(const QString& path) {
+    if (path.isEmpty())
+        return {QString(), GetMsg(QStringLiteral("Form1"), 115, QStringLiteral("This account has no home folder.")),
+                {}, false};
+    const OwnFileJudgement judged = JudgeOwnFile(path, OwnFolders());
+    return {judged.reached, WhyNotOwn(judged), ToMend(judged), judged.missing};
 }
 
 // The settings file as it stands now.
-OwnPlace JudgeSettingsFile() {
+JudgedPlace JudgeSettingsFile() {
     // Refused once in this run: whatever the file is now, the run began without it.
-    if (const QString& refused = Settings().Refusal; !refused.isEmpty()) return {QString(), refused, false};
+    if (const QString& refused = Settings().Refusal; !refused.isEmpty()) return {QString(), refused, {}, false};
     const QString name = SettingsFilePath();
     if (name.isEmpty())
         return {QString(),
                 GetMsg(QStringLiteral("Form1"), 110,
                        QStringLiteral("This account has no home folder, and so no settings file.")),
+                {},
                 false};
-    return JudgeOwnPlace(name);
+    return JudgePlace(name);
 }
 
 // The file the settings are read from: none, so that every key takes its
@@ -283,14 +348,58 @@ void WriteRecentFiles(IniFileWrites& ini, const QStringList& files) {
     for (qsizetype i = 0; i < kept.size(); ++i) ini.PutString("File" + QString::number(i + 1), kept[i]);
 }
 
-// Tells what happened to the settings file, the file, the system's reason
-// where there is one, and what follows from it. Without a file to name, the
-// reason says why there is none.
-void TellSettingsFileFault(const QString& happened, const QString& reason, const QString& consequence, QWidget* owner) {
+// What happened to the settings file, the file, the system's reason where
+// there is one, and what follows from it. Without a file to name, the reason
+// says why there is none.
+QString SettingsFileFaultText(const QString& happened, const QString& reason, const QString& consequence) {
     QString text;
     if (const QString file = SettingsFilePath(); !file.isEmpty()) text = happened + QStringLiteral("\n") + file;
     if (!reason.isEmpty()) text += (text.isEmpty() ? QString() : QStringLiteral("\n\n")) + reason;
-    MsgBox(text + QStringLiteral("\n\n") + consequence, vbExclamation, AppTitle(), owner);
+    return text + QStringLiteral("\n\n") + consequence;
+}
+
+// Tells what happened to the settings file (SettingsFileFaultText).
+void TellSettingsFileFault(const QString& happened, const QString& reason, const QString& consequence, QWidget* owner) {
+    MsgBox(SettingsFileFaultText(happened, reason, consequence), vbExclamation, AppTitle(), owner);
+}
+
+// What the process does not use of the account's folders, or of Qt's files in
+// one, why, and what it uses in its place.
+QString ProcessRefusalText(const ProcessFolderRefusal& refused) {
+    QString text = (refused.qtsFile ? GetMsg(QStringLiteral("Form1"), 118,
+                                             QStringLiteral("Qt neither reads nor writes its file:"))
+                                    : GetMsg(QStringLiteral("Form1"), 117,
+                                             QStringLiteral("The program and the libraries it uses neither read "
+                                                            "nor write in the folder:"))) +
+                   QStringLiteral("\n") + refused.path + QStringLiteral("\n\n") +
+                   WhyNotOwn(refused.judged).value_or(QString());
+    if (!refused.usedInstead.isEmpty())
+        text += QStringLiteral("\n\n") +
+                GetMsg(QStringLiteral("Form1"), 119, QStringLiteral("They use this folder of the account's instead:")) +
+                QStringLiteral("\n") + refused.usedInstead;
+    return text;
+}
+
+// Tells at the start, in one box, why the settings file is not read where it
+// is not (settingsRefused), and what the process was not given of the
+// account's folders and why, each once; then the one command that mends all
+// the account mends itself. No box where there is nothing to tell.
+void TellTheStartsRefusals(const std::optional<JudgedPlace>& settingsRefused, QWidget* owner) {
+    QStringList told, toMend;
+    if (settingsRefused) {
+        told << SettingsFileFaultText(
+            GetMsg(QStringLiteral("Form1"), 104, QStringLiteral("The settings are not read from")),
+            settingsRefused->why.value_or(QString()),
+            GetMsg(QStringLiteral("Form1"), 112,
+                   QStringLiteral("The program starts with its default settings, and keeps no change of them.")));
+        toMend << settingsRefused->toMend;
+    }
+    for (const ProcessFolderRefusal& refused : ProcessFolderRefusals()) {
+        told << ProcessRefusalText(refused);
+        toMend << ToMend(refused.judged);
+    }
+    if (!told.isEmpty())
+        MsgBox(told.join(QStringLiteral("\n\n")) + WhatToDo(toMend), vbExclamation, AppTitle(), owner);
 }
 
 // Why the settings could not be written: the system's reason, and what to do
@@ -376,16 +485,12 @@ struct StartingFile {
 // settings file of its own yet gets one, begun from the program folder's, and
 // is told where it is; where it cannot be made, why.
 StartingFile PrepareSettingsFile(QWidget* owner) {
-    const OwnPlace place = JudgeSettingsFile();
-    if (place.refusal) {
-        if (!RefusedBefore(*place.refusal))
-            TellSettingsFileFault(
-                GetMsg(QStringLiteral("Form1"), 104, QStringLiteral("The settings are not read from")), *place.refusal,
-                GetMsg(QStringLiteral("Form1"), 112,
-                       QStringLiteral("The program starts with its default settings, and keeps no change of them.")),
-                owner);
+    const JudgedPlace place = JudgeSettingsFile();
+    if (place.why) {
+        if (!RefusedBefore(*place.AsOwnPlace().refusal)) TellTheStartsRefusals(place, owner);
         return {QString(), true};
     }
+    TellTheStartsRefusals(std::nullopt, owner);
     if (OwnsProgramFolder() || !place.missing) return {place.reached, false};
     const FirstCopy first = ReadOwnersSettings();
     const FileWriteResult made = MakeOwnSettingsFile(place.reached, first);
@@ -412,7 +517,7 @@ struct SettingsTarget {
 };
 
 SettingsTarget SettingsFileToWrite() {
-    const OwnPlace place = JudgeSettingsFile();
+    const OwnPlace place = JudgeSettingsFile().AsOwnPlace();
     if (place.refusal) return {QString(), place.refusal, std::nullopt};
     if (place.missing && !OwnsProgramFolder())
         if (const FileWriteResult made = MakeOwnSettingsFile(place.reached, ReadOwnersSettings()); !made)
@@ -424,11 +529,7 @@ SettingsTarget SettingsFileToWrite() {
 
 bool OwnsProgramFolder() { return ProgramFolderOwner() == ::geteuid(); }
 
-OwnPlace JudgeOwnPlace(const QString& path) {
-    if (path.isEmpty()) return {QString(), QStringLiteral("This account has no home folder."), false};
-    const OwnFileJudgement judged = JudgeOwnFile(path, OwnFolders());
-    return {judged.reached, NotOwnText(judged), judged.missing};
-}
+OwnPlace JudgeOwnPlace(const QString& path) { return JudgePlace(path).AsOwnPlace(); }
 
 QString ProgramFolderSettingsFilePath() { return JoinPath(AppPath(), AppTitle() + ".ini"); }
 

@@ -345,6 +345,8 @@ TEST_F(SharedWorkFolderTest, TheBuildWorksInAFolderTheProgramMadeThatOnlyItsUser
                 runs.clear();
             }
             EXPECT_EQ(ModeOf(work), c.place == Place::Tmp ? 0755u : 0700u);
+            if (c.place == Place::Own)  // and so are the folders its first build made above it, whatever the umask
+                for (const QString& above : {Cache(), Cache() + "/Orvelline"}) EXPECT_EQ(ModeOf(above), 0700u);
             EXPECT_EQ(around(), before) << "nothing touched but in its own folder";
         }
         qputenv("XDG_CACHE_HOME", QFile::encodeName(Cache()));

@@ -15,14 +15,19 @@
 #include "platform/files.h"
 #include "platform/ownfiles.h"
 #include "support/BuiltProgram.h"
+#include "support/FileFaults.h"
 #include "support/OtherAccount.h"
 #include "support/SecondCopy.h"
 
+#include <grp.h>
+#include <sys/prctl.h>
 #include <sys/stat.h>
 #include <unistd.h>
 #include <csignal>
 #include <functional>
 #include <QComboBox>
+#include <QCryptographicHash>
+#include <QDirIterator>
 #include <QFileDialog>
 #include <QLineEdit>
 #include <QStandardPaths>
@@ -274,6 +279,7 @@ struct StartTold {
     // folder, "%2" for the account's settings file.
     QString why;
     bool homeOfItsOwn = true;
+    QString toMend = QString();  // what the account is told to run to mend it, "%2" standing as above
 };
 
 // The start's box, given the owner's settings file and the account's.
@@ -288,7 +294,9 @@ QString Told(const StartTold& c, const QString& owners, const QString& own) {
                "\n\nThis account keeps its settings in a file of its own, begun with the default settings:\n" + own;
     case Own::Refused:
         return "The settings are not read from\n" + own + "\n\n" + c.why +
-               "\n\nThe program starts with its default settings, and keeps no change of them.";
+               "\n\nThe program starts with its default settings, and keeps no change of them." +
+               (c.toMend.isEmpty() ? QString()
+                                   : "\n\nMake it writable by this account alone:\nchmod go-w '" + c.toMend + "'");
     case Own::NoHome:
         return "This account has no home folder, and so no settings file.\n\nThe program starts with its default "
                "settings, and keeps no change of them.";
@@ -345,8 +353,7 @@ const std::vector<StartTold>& StartsTold() {
          Own::Refused, "The folder belongs to another account:\n%1/for-all"},
         {"its own file one others may write", InHome,
          [](const QString&, const QString& home) { PlaceOwnFile(SettingsFileIn(home + "/.config"), kAccount, 0666); },
-         Own::Refused,
-         "Other accounts may write the file.\n\nMake it writable by this account alone:\nchmod go-w '%2'"},
+         Own::Refused, "Other accounts may write the file.", true, "%2"},
         {"no home: no record in the system's account list, and HOME unset", InHome,
          [](const QString&, const QString&) {}, Own::NoHome, QString()},
     };
@@ -523,6 +530,8 @@ struct PlaceOfOthers {
     std::function<QString(const QString& shared)> why;
     // The account that starts: the program folder's owner, with it open to all, or another.
     bool owner = false;
+    // What the start then tells it to run, given the program folder; nothing where it does not.
+    std::function<QString(const QString& shared)> toDo = [](const QString&) { return QString(); };
 };
 
 // Gives path to owner and group, with mode.
@@ -551,6 +560,11 @@ QString WhatToDo(const QString& folder) {
     return "\n\nMake it writable by this account alone:\nchmod go-w '" + folder + "'";
 }
 
+QString MendTheGroupFolders(const QString& shared) {
+    return "\n\nMake them writable by this account alone:\nchmod go-w '" + shared + "/group' '" + shared +
+           "/group/Orvelline'";
+}
+
 const PlaceOfOthers kPlacesOfOthers[] = {
     {"another account's link to the account's own file, in a folder all may write", Open,
      [](const QString& shared, const QString& home) {
@@ -565,7 +579,7 @@ const PlaceOfOthers kPlacesOfOthers[] = {
          PlaceLink(home + "/made", Open(shared) + "/Orvelline", kTheirs);
      },
      [](const QString& shared) { return "Other accounts may change the folder:\n" + Open(shared); }},
-    {"another account's file in a folder of the account's that its group may write",
+    {"another account's file in folders of the account's that its group may write, each told",
      [](const QString& shared) { return shared + "/group"; },
      [](const QString& shared, const QString&) {
          for (const QString& folder : {shared + "/group", shared + "/group/Orvelline"}) {
@@ -576,9 +590,10 @@ const PlaceOfOthers kPlacesOfOthers[] = {
          ASSERT_TRUE(GiveTo(shared + "/group/Orvelline/Orvelline.ini", kTheirs, 0664));
      },
      [](const QString& shared) {
-         return "Other accounts may change the folder:\n" + shared + "/group/Orvelline" +
-                WhatToDo(shared + "/group/Orvelline");
-     }},
+         return "Other accounts may change the folder:\n" + shared + "/group\nOther accounts may change the folder:\n" +
+                shared + "/group/Orvelline";
+     },
+     false, MendTheGroupFolders},
     {"the account's link to its own file, in a folder of its own that others may rename",
      [](const QString& shared) { return Open(shared) + "/mine"; },
      [](const QString& shared, const QString& home) {
@@ -611,10 +626,9 @@ const PlaceOfOthers kPlacesOfOthers[] = {
          ASSERT_TRUE(GiveTo(shared + "/Orvelline.ini", kTheirs, 0644));
      },
      [](const QString& shared) {
-         return "Other accounts may change the program folder, and so the program itself:\n" + shared +
-                WhatToDo(shared);
+         return "Other accounts may change the program folder, and so the program itself:\n" + shared;
      },
-     true},
+     true, WhatToDo},
 };
 
 // In the account's copy: one box at the start says why its settings are not
@@ -622,7 +636,8 @@ const PlaceOfOthers kPlacesOfOthers[] = {
 // and neither a settings write nor the Exit tells it again.
 void StartWhereOthersMayChangeTheWay(const PlaceOfOthers& c, const std::function<std::unique_ptr<Form1>()>& start) {
     const QString told = "The settings are not read from\n" + SettingsFilePath() + "\n\n" + c.why(AppPath()) +
-                         "\n\nThe program starts with its default settings, and keeps no change of them.";
+                         "\n\nThe program starts with its default settings, and keeps no change of them." +
+                         c.toDo(AppPath());
     Dialogs().ExpectMessage(told);
     const std::unique_ptr<Form1> form = start();
     Dialogs().VerifyAllShown();
@@ -641,8 +656,10 @@ void StartWhereOthersMayChangeTheWay(const PlaceOfOthers& c, const std::function
 // one that others may write), through a link placed there (to a file of the
 // account's, or leading nowhere), or through its own link into another
 // account's folder, and the owner's in its program folder open to all: one
-// box at the start says why, the settings take their defaults, and nothing is
-// written, made or deleted, in the account's own folders or in the others'.
+// box at the start says why, naming each folder of the account's to mend
+// (two of its group's at once) and the one command that mends them; the
+// settings take their defaults, and nothing is written, made or deleted, in
+// the account's own folders or in the others'.
 TEST_F(AccountSettingsTest, NoSettingsAreReachedThroughAPlaceAnotherAccountMayChange) {
     if (IsSecondCopy())
         return StartWhereOthersMayChangeTheWay(kPlacesOfOthers[qEnvironmentVariableIntValue(kAccountCase)],
@@ -919,7 +936,7 @@ const QtsFolders kQtsFolders[] = {
 // nothing at the root of the file system.
 TEST_F(AccountSettingsTest, QtKeepsItsOwnSettingsOnlyInAConfigurationFolderOfTheAccountsOwn) {
     if (IsSecondCopy()) {
-        GiveTheProcessTheAccountsFolders();  // as the program's start does
+        GiveTheProcessTheAccountsFolders(AppPath());  // as the program's start does
         // A dialog that went wrong here would write at the root of the file
         // system: Qt's folders are looked at alone.
         if (kQtsFolders[qEnvironmentVariableIntValue(kAccountCase)].superuser) {
@@ -987,5 +1004,300 @@ TEST_F(AccountSettingsTest, QtKeepsItsOwnSettingsOnlyInAConfigurationFolderOfThe
         if (!qts.isEmpty() && !c.superuser) {
             EXPECT_EQ(OwnerOf(qts + "/QtProject.conf"), account) << "the dialog's settings kept in the account's own";
         }
+    }
+}
+
+namespace {
+
+// Starts the built program with launcher from home and waits until it stops at
+// the message of its start, which it tells once: false, with a failure, where
+// it went past its start without one. Ended there.
+bool StartsAndTellsAtTheStart(const QString& home, const QStringList& launcher) {
+    FileEvents language(ProgramFilePath("English.Orvelline.exe.xml"));
+    QProcess program;
+    QFile::remove(AppPath() + "/Orvelline");  // copied anew at each start
+    program.setWorkingDirectory(home);
+    EXPECT_TRUE(LaunchBuiltProgram(program, std::nullopt, launcher));
+    const std::optional<bool> told = StopsAtAMessage(program, language);
+    program.kill();
+    program.waitForFinished(kProcessWaitMs);
+    EXPECT_TRUE(told.value_or(true)) << "the start went on without a message";
+    return told.value_or(false);
+}
+
+// The launcher that starts what follows it as the account, its home that of
+// its record in the account list written to list (a third account's, theirs,
+// there too), in environment.
+QStringList AsTheAccountWithItsHome(const QString& home, const QString& theirs, const QString& list,
+                                    const QStringList& environment) {
+    return WithMounts({AccountListWith(list, {{kTheAccount, home}, {kTheirs, theirs}})}) +
+           AsUser(kTheAccount, "--clear-groups",
+                  QStringList{"--unset=XDG_CONFIG_HOME", "--unset=XDG_CACHE_HOME", "HOME=" + home,
+                              "TMPDIR=" + home + "-temporary", "XDG_RUNTIME_DIR=" + home + "-temporary"} +
+                      environment);
+}
+
+// Another account that puts a link at link to target, again each time it is
+// gone, until it is killed: in a process of its own with that user id. Its
+// process id once it has begun; -1 when it could not.
+pid_t StartReplanter(uid_t account, const QString& target, const QString& link) {
+    const QByteArray to = QFile::encodeName(target), at = QFile::encodeName(link);
+    return StartChild([&](int ready) {
+        if (::setgroups(0, nullptr) != 0 || ::setgid(account) != 0 || ::setuid(account) != 0 ||
+            ::prctl(PR_SET_PDEATHSIG, SIGKILL) != 0 || ::write(ready, "r", 1) != 1)
+            return;
+        for (;;) ::symlink(to.constData(), at.constData());
+    });
+}
+
+// A font file of the system's, for an account to keep one of its own; empty where the system has none.
+QString AnyFont() {
+    QDirIterator fonts("/usr/share/fonts", {"*.ttf"}, QDir::Files, QDirIterator::Subdirectories);
+    return fonts.hasNext() ? fonts.next() : QString();
+}
+
+}  // namespace
+
+// The account starts the built program with $XDG_CACHE_HOME and $XDG_DATA_HOME
+// in folders all may write, where another account keeps putting a link to the
+// account's notes in place of the cache fontconfig writes for the account's
+// own fonts, and keeps fonts of its own: start after start, the process (Qt
+// and fontconfig in it) neither writes through the link nor reads the other
+// account's fonts, keeps its caches in the account's own cache folder, and
+// tells so at the start.
+TEST_F(AccountSettingsTest, TheBuiltProgramKeepsItsCachesAndDataOutOfFoldersOthersMayChange) {
+    if (const std::optional<std::string> why = NoOtherAccounts()) GTEST_SKIP() << *why;
+    const QString font = AnyFont();
+    if (font.isEmpty()) GTEST_SKIP() << "the system has no font for the account to keep one of its own";
+    ShareProgramFolder();
+    CopyProgramData(QString());  // before the watch on the language file
+    const QString folder = AppPath() + "/caches", home = folder + "/home", theirs = folder + "/theirs";
+    const QString cache = folder + "/cache", data = folder + "/data", notes = home + "/notes.txt";
+    for (const QString& made : {home, home + "-temporary"}) ASSERT_TRUE(MakeHome(made, kTheAccount));
+    for (const QString& shared : {cache, data}) MakeFolderOfTheSuperuser(shared, 01777);
+    for (const QString& theirsMade : {theirs, cache + "/fontconfig", data + "/fonts"}) {
+        ASSERT_TRUE(QDir().mkpath(theirsMade));
+        ASSERT_TRUE(GiveTo(theirsMade, kTheirs, 0777));
+    }
+    WriteTestFile(notes, "the account's notes\n");
+    ASSERT_TRUE(GiveTo(notes, kTheAccount, 0644));
+    const QString ownFonts = home + "/.fonts", theirFont = data + "/fonts/theirs.ttf";
+    ASSERT_TRUE(QDir().mkpath(ownFonts) && GiveTo(ownFonts, kTheAccount, 0755));
+    for (const auto& [copy, owner] : {std::pair{ownFonts + "/own.ttf", kTheAccount}, {theirFont, kTheirs}}) {
+        ASSERT_TRUE(QFile::copy(font, copy));
+        ASSERT_TRUE(GiveTo(copy, owner, 0644));
+    }
+    // fontconfig names the cache of a folder of fonts by the MD5 of the folder's name.
+    const QString cacheName =
+        QCryptographicHash::hash(QFile::encodeName(ownFonts), QCryptographicHash::Md5).toHex() + "-le64.cache-8";
+    const pid_t replanter = StartReplanter(kTheirs, notes, cache + "/fontconfig/" + cacheName + ".NEW");
+    ASSERT_GT(replanter, 0) << "the other account could not begin";
+    FileEvents notesEvents(notes), theirFontEvents(theirFont);
+    const QStringList launcher = AsTheAccountWithItsHome(
+        home, theirs, folder + "/passwd", {"XDG_CACHE_HOME=" + cache, "XDG_DATA_HOME=" + data});
+    for (int start = 1; start <= 2; ++start) {
+        SCOPED_TRACE(start);
+        EXPECT_TRUE(StartsAndTellsAtTheStart(home, launcher));
+    }
+    ::kill(replanter, SIGKILL);
+    WaitForChild(replanter);
+    EXPECT_EQ(notesEvents.Opened(), 0);
+    EXPECT_EQ(theirFontEvents.Opened(), 0) << "the other account's font";
+    EXPECT_EQ(ReadTestFile(notes), "the account's notes\n");
+    EXPECT_TRUE(QFileInfo::exists(home + "/.cache/fontconfig/" + cacheName)) << "the caches in the account's own";
+}
+
+// The account's own configuration folder, fontconfig's configuration there,
+// with one of Qt's own files another account's (the superuser's dialog
+// settings, as a run under sudo leaves them, or another's logging rules): the
+// built program's fontconfig reads its configuration there, Qt's file is never
+// opened, and the start tells so.
+TEST_F(AccountSettingsTest, TheBuiltProgramKeepsOnlyQtsFileOfAnotherAccountFromUse) {
+    if (const std::optional<std::string> why = NoOtherAccounts()) GTEST_SKIP() << *why;
+    ShareProgramFolder();
+    CopyProgramData(QString());  // before the watch on the language file
+    const struct {
+        const char* name;  // Qt's file, in the configuration folder
+        uid_t owner;
+    } cases[] = {{"QtProject.conf", 0}, {"QtProject/qtlogging.ini", kTheirs}};
+    int number = 0;
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        const QString folder = AppPath() + QString("/qts-file%1").arg(number++);
+        const QString home = folder + "/home", configuration = home + "/.config";
+        for (const QString& made : {home, home + "-temporary"}) ASSERT_TRUE(MakeHome(made, kTheAccount));
+        const QString fonts = configuration + "/fontconfig/fonts.conf", qts = configuration + "/" + c.name;
+        for (const QString& made : {QFileInfo(fonts).path(), configuration + "/QtProject"})
+            ASSERT_TRUE(QDir().mkpath(made));
+        WriteTestFile(fonts, "<?xml version=\"1.0\"?>\n<fontconfig></fontconfig>\n");
+        WriteTestFile(qts, "[Rules]\n*.debug=true\n");
+        for (const QString& own : {configuration, QFileInfo(fonts).path(), configuration + "/QtProject"})
+            ASSERT_TRUE(GiveTo(own, kTheAccount, 0700));
+        ASSERT_TRUE(GiveTo(fonts, kTheAccount, 0600));
+        ASSERT_TRUE(GiveTo(qts, c.owner, 0644));
+        FileEvents fontsEvents(fonts), qtsEvents(qts);
+        EXPECT_TRUE(StartsAndTellsAtTheStart(home, AsTheAccountWithItsHome(home, folder, folder + "/passwd", {})));
+        EXPECT_GT(fontsEvents.Opened(), 0) << "fontconfig's configuration";
+        EXPECT_EQ(qtsEvents.Opened(), 0) << "Qt's file";
+    }
+}
+
+// Folders that all may write in $XDG_CONFIG_DIRS, with Qt's logging rules in
+// one, and in $XDG_DATA_DIRS: the built program reads nothing there, and tells
+// so at its start.
+TEST_F(AccountSettingsTest, TheBuiltProgramReadsNothingOfTheSystemsFoldersThatOthersMayChange) {
+    CopyProgramData(QString());  // before the watch on the language file
+    const QString open = AppPath() + "/open", rules = open + "/QtProject/qtlogging.ini";
+    ASSERT_TRUE(QDir().mkpath(QFileInfo(rules).path()));
+    WriteTestFile(rules, "[Rules]\n*.debug=true\n");
+    ASSERT_EQ(::chmod(QFile::encodeName(open).constData(), 0777), 0);
+    FileEvents rulesEvents(rules);
+    EXPECT_TRUE(StartsAndTellsAtTheStart(
+        AppPath(), {"env", "XDG_CONFIG_DIRS=" + open + ":/etc/xdg", "XDG_DATA_DIRS=" + open + ":/usr/share"}));
+    EXPECT_EQ(rulesEvents.Opened(), 0);
+}
+
+namespace {
+
+// What the process is not given at the start of the account's copy, and what it tells.
+struct FoldersNotGiven {
+    const char* what;
+    // Makes the case in the first copy, given the account's home and the
+    // case's folder; the environment the account starts in.
+    std::function<QStringList(const QString& home, const QString& folder)> prepare;
+    // The start's one box, given the home and the case's folder.
+    std::function<QString(const QString& home, const QString& folder)> told;
+    // What the process was given instead, given the home: the folders of the
+    // variables it names, where each is looked at after the start.
+    std::function<QMap<QString, QString>(const QString& home)> given;
+    bool ownSettingsRead = true;  // the account's own settings file read, else refused
+    QMap<gid_t, QStringList> groups = {};
+    // A file that neither the start nor a file dialog opens, given the home; none where empty.
+    std::function<QString(const QString& home)> unopened = [](const QString&) { return QString(); };
+};
+
+// Where the account's settings file is there, its own, asking for no rulers.
+void PlaceOwnSettings(const QString& configuration) {
+    const QString own = SettingsFileIn(configuration);
+    ASSERT_TRUE(QDir().mkpath(QFileInfo(own).path()));
+    for (const QString& folder : {configuration, QFileInfo(own).path()}) ASSERT_TRUE(GiveTo(folder, kTheAccount, 0700));
+    WriteTestFile(own, "[General]\nShowRulers=0\n");
+    ASSERT_TRUE(GiveTo(own, kTheAccount, 0600));
+}
+
+QString NotGiven(const QString& folder, const QString& why) {
+    return "The program and the libraries it uses neither read nor write in the folder:\n" + folder + "\n\n" + why;
+}
+
+QString OthersChange(const QString& folder) { return "Other accounts may change the folder:\n" + folder; }
+
+const FoldersNotGiven kFoldersNotGiven[] = {
+    {"the cache and data folders all may write, and the default of the data folder the account's that all may write",
+     [](const QString& home, const QString& folder) {
+         PlaceOwnSettings(home + "/.config");
+         for (const char* open : {"/cache", "/data"}) MakeFolderOfTheSuperuser(folder + open, 01777);
+         EXPECT_TRUE(QDir().mkpath(home + "/.local/share"));
+         EXPECT_TRUE(GiveTo(home + "/.local", kTheAccount, 0777));
+         return QStringList{"XDG_CACHE_HOME=" + folder + "/cache", "XDG_DATA_HOME=" + folder + "/data"};
+     },
+     [](const QString& home, const QString& folder) {
+         return NotGiven(folder + "/cache", OthersChange(folder + "/cache")) +
+                "\n\nThey use this folder of the account's instead:\n" + home + "/.cache\n\n" +
+                NotGiven(folder + "/data", OthersChange(folder + "/data")) + "\n\n" +
+                NotGiven(home + "/.local/share", OthersChange(home + "/.local")) +
+                "\n\nMake it writable by this account alone:\nchmod go-w '" + home + "/.local'";
+     },
+     [](const QString& home) {
+         return QMap<QString, QString>{{"XDG_CACHE_HOME", home + "/.cache"}, {"XDG_DATA_HOME", "/dev/null"}};
+     }},
+    {"Qt's dialog settings the superuser's, in the account's own configuration folder",
+     [](const QString& home, const QString&) {
+         PlaceOwnSettings(home + "/.config");
+         WriteTestFile(home + "/.config/QtProject.conf", "[FileDialog]\n");
+         EXPECT_TRUE(GiveTo(home + "/.config/QtProject.conf", 0, 0644));
+         return QStringList();
+     },
+     [](const QString& home, const QString&) {
+         return "Qt neither reads nor writes its file:\n" + home +
+                "/.config/QtProject.conf\n\nThe file belongs to another account.";
+     },
+     [](const QString&) { return QMap<QString, QString>{{"XDG_CONFIG_HOME", QString()}}; },
+     true,
+     {},
+     [](const QString& home) { return home + "/.config/QtProject.conf"; }},
+    {"the configuration folder and the settings' folder its group may write, the group holding another account",
+     [](const QString& home, const QString&) {
+         PlaceOwnSettings(home + "/.config");
+         for (const QString& folder : {home + "/.config", home + "/.config/Orvelline"})
+             GiveToGroup(folder, kTheAccount, kTheAccount, 02775);
+         return QStringList();
+     },
+     [](const QString& home, const QString&) {
+         const QString configuration = home + "/.config";
+         return "The settings are not read from\n" + SettingsFileIn(configuration) + "\n\n" +
+                OthersChange(configuration) + "\n" + OthersChange(configuration + "/Orvelline") +
+                "\n\nThe program starts with its default settings, and keeps no change of them.\n\n" +
+                NotGiven(configuration, OthersChange(configuration)) +
+                "\n\nMake them writable by this account alone:\nchmod go-w '" + configuration + "' '" + configuration +
+                "/Orvelline'";
+     },
+     [](const QString&) { return QMap<QString, QString>{{"XDG_CONFIG_HOME", "/dev/null"}}; },
+     false,
+     {{gid_t(kTheAccount), {QString("account%1").arg(kTheirs)}}}},
+};
+
+}  // namespace
+
+// The start of the account's copy where the process is not given folders of
+// the account's (cache and data folders others may change, and their
+// defaults too; one of Qt's own files another account's; the configuration
+// folder its group shares with another account): one box tells each folder or
+// file not used and why, with the settings file's refusal where there is one,
+// what is used instead, and the one command that mends every folder of the
+// account's at fault; the account's own settings are read wherever they stay
+// its own. Nothing is told again in the run.
+TEST_F(AccountSettingsTest, TheStartTellsInOneBoxEachFolderItDoesNotUseAndWhatMendsThem) {
+    if (IsSecondCopy()) {
+        const FoldersNotGiven& c = kFoldersNotGiven[qEnvironmentVariableIntValue(kAccountCase)];
+        GiveTheProcessTheAccountsFolders(AppPath());  // as the program's start does
+        const QString home = AccountHome();
+        Dialogs().ExpectMessage(c.told(home, QFileInfo(home).path()));
+        const std::unique_ptr<Form1> form = Start();
+        Dialogs().VerifyAllShown();
+        ASSERT_EQ(Dialogs().Shown().size(), 1);
+        EXPECT_EQ(Dialogs().Shown().first().text, c.told(home, QFileInfo(home).path())) << "the box whole";
+        EXPECT_EQ(Settings().RulerSize == 0, c.ownSettingsRead) << "the account's own settings";
+        const QMap<QString, QString> given = c.given(home);
+        for (auto variable = given.begin(); variable != given.end(); ++variable)
+            EXPECT_EQ(qEnvironmentVariable(variable.key().toLatin1().constData()), variable.value())
+                << variable.key().toStdString();
+        QFileDialog(nullptr, "Open", QDir::homePath());  // which reads Qt's settings and writes them
+        form->Item("mnuHelpOnTop")->trigger();           // a settings write
+        EXPECT_TRUE(form->close());
+        EXPECT_EQ(Dialogs().Shown().size(), 1) << "one box";
+        return;
+    }
+    if (const std::optional<std::string> why = NoOtherAccounts()) GTEST_SKIP() << *why;
+    ShareProgramFolder();
+    WriteProgramFile("English.Orvelline.exe.xml", "<Language/>");
+    int number = 0;
+    for (const FoldersNotGiven& c : kFoldersNotGiven) {
+        SCOPED_TRACE(c.what);
+        const QString folder = AppPath() + QString("/not-given%1").arg(number), home = folder + "/home";
+        for (const QString& made : {home, home + "-temporary"}) ASSERT_TRUE(MakeHome(made, kTheAccount));
+        QList<QStringList> mounts{AccountListWith(folder + "/passwd", {{kTheAccount, home}})};
+        if (!c.groups.isEmpty()) mounts << GroupListWith(folder + "/group", c.groups);
+        const QStringList environment = c.prepare(home, folder);
+        std::optional<FileEvents> unopened;
+        if (const QString file = c.unopened(home); !file.isEmpty()) unopened.emplace(file);
+        ExpectPassed(*StartSecondCopy(
+            WithMounts(mounts) +
+            AsUser(kTheAccount, "--clear-groups",
+                   QStringList{"--unset=XDG_CONFIG_HOME", "--unset=XDG_CACHE_HOME", "HOME=" + home,
+                               "TMPDIR=" + home + "-temporary", "XDG_RUNTIME_DIR=" + home + "-temporary",
+                               QString("%1=%2").arg(kAccountCase).arg(number)} +
+                       environment)));
+        if (unopened) { EXPECT_EQ(unopened->Opened(), 0) << "neither read nor written"; }
+        ++number;
     }
 }

@@ -1,10 +1,14 @@
 // The subtitle converter the user starts is the user's: it starts in the
 // folder it lies in, never in the folder the program was started from nor in a
 // folder of the program's, and it lives on when the program ends, however it
-// ends, with what it writes where it runs kept there.
+// ends, with what it writes where it runs kept there. Like the player the
+// desktop opens a finished file with, it gets the environment the user started
+// the program with, whatever folders the program's start gave itself.
 
 #include "mainwindow/Form1Fixture.h"
 #include "platform/app.h"
+#include "platform/ownfiles.h"
+#include "platform/process.h"
 #include "services/clsIniFile.h"
 #include "services/ProgramSettings.h"
 #include "support/ProcessSignal.h"
@@ -13,6 +17,7 @@
 #include "support/SecondCopy.h"
 
 #include <signal.h>
+#include <algorithm>
 #include <ostream>
 #include <QApplication>
 #include <QDir>
@@ -96,3 +101,69 @@ INSTANTIATE_TEST_SUITE_P(Ends, Sub2DivXRunTest,
                                            ProgramEnd{"TermAndHangUp", {SIGTERM, SIGHUP}, false},
                                            ProgramEnd{"Kill", {SIGKILL}, true}),
                          [](const ::testing::TestParamInfo<ProgramEnd>& info) { return info.param.name; });
+
+namespace {
+
+class UsersProgramsTest : public Form1Test {
+protected:
+    void SetUp() override {
+        if (IsSecondCopy()) UseFirstCopysProgramFolder();
+    }
+
+    // A program of the user's at path that keeps the environment it was
+    // started with beside itself ("path.environ"), then tells its name.
+    static void InstallEnvironmentKeeper(const QString& path) {
+        ASSERT_TRUE(QDir().mkpath(QFileInfo(path).path()));
+        WriteTestProgram(path, "#!/bin/sh\ncat /proc/$$/environ >\"$0.environ\"\necho \"${0##*/}\" >'" +
+                                   QFile::encodeName(AppPath()) + "/told'\n");
+    }
+
+    // The variables of an environment as /proc keeps it, in order.
+    static QByteArrayList Variables(const QString& environ) {
+        QByteArrayList variables = ReadTestFile(environ).split('\0');
+        variables.removeAll(QByteArray());
+        std::sort(variables.begin(), variables.end());
+        return variables;
+    }
+};
+
+}  // namespace
+
+// The program's start gives itself the account's home and drops the folders
+// of $XDG_CONFIG_DIRS and $XDG_DATA_DIRS that all may write, telling so once:
+// the subtitle converter and the desktop's opener of a finished file still get
+// the environment the program was started with, byte for byte.
+TEST_F(UsersProgramsTest, ProgramsTheUserStartsGetTheEnvironmentTheProgramWasStartedWith) {
+    const QString open = AppPath() + "/open";
+    if (IsSecondCopy()) {
+        WriteTestFile(AppPath() + "/copy.environ", ReadTestFile("/proc/self/environ"));
+        GiveTheProcessTheAccountsFolders(AppPath());  // as the program's start does
+        EXPECT_EQ(qEnvironmentVariable("HOME"), AccountHome());
+        EXPECT_EQ(qEnvironmentVariable("XDG_CONFIG_DIRS"), "/etc/xdg");
+        const QString refused = "The program and the libraries it uses neither read nor write in the folder:\n" + open +
+                                "\n\nOther accounts may change the folder:\n" + open;
+        Dialogs().ExpectMessage(refused + "\n\n" + refused +
+                                "\n\nMake it writable by this account alone:\nchmod go-w '" + open + "'");
+        const auto form = Start();
+        Dialogs().VerifyAllShown();
+        form->mnuSrt2Divx_Click();
+        OpenWithDefaultHandler(AppPath() + "/finished.divx");
+        return;
+    }
+    ASSERT_TRUE(QDir().mkpath(open));
+    ASSERT_EQ(::chmod(QFile::encodeName(open).constData(), 0777), 0);
+    ToldLines told(AppPath() + "/told");
+    const QString converter = AppPath() + "/Sub2DivX.exe", opener = AppPath() + "/bin/xdg-open";
+    InstallEnvironmentKeeper(converter);
+    InstallEnvironmentKeeper(opener);
+    ExpectPassed(*StartSecondCopy(
+        {"env", "PATH=" + AppPath() + "/bin:" + qEnvironmentVariable("PATH"), "HOME=" + AppPath() + "/elsewhere",
+         "XDG_CONFIG_HOME=" + AppPath() + "/config", "XDG_DATA_HOME=" + AppPath() + "/data",
+         "XDG_CONFIG_DIRS=" + open + ":/etc/xdg", "XDG_DATA_DIRS=" + open + ":/usr/share"}));
+    const QStringList started{told.Next(), told.Next()};
+    EXPECT_TRUE(started.contains("Sub2DivX.exe") && started.contains("xdg-open")) << started.join(' ').toStdString();
+    const QByteArrayList given = Variables(AppPath() + "/copy.environ");
+    EXPECT_TRUE(given.contains("HOME=" + QFile::encodeName(AppPath()) + "/elsewhere"));
+    EXPECT_EQ(Variables(converter + ".environ"), given);
+    EXPECT_EQ(Variables(opener + ".environ"), given);
+}

@@ -42,24 +42,33 @@ QStringList StepsTo(const QString& path) {
                                          << judged.reached.toStdString();
 }
 
+// Whether judged finds the way at fault as way does: the same place, for
+// the same fault, and nothing reached.
+::testing::AssertionResult AtFaultAsTheWay(const OwnFileJudgement& judged, const OwnFileJudgement& way) {
+    if (judged.fault == way.fault && judged.at == way.at && judged.reached.isEmpty())
+        return ::testing::AssertionSuccess();
+    return ::testing::AssertionFailure() << "fault " << int(judged.fault) << " at " << judged.at.toStdString()
+                                         << ", where the way is at fault at " << way.at.toStdString();
+}
+
 // In a child process that holds no descriptor beyond the standard three, so
 // that the walk's k-th step (the root's the 0th) opens descriptor 3 + k: fault,
-// given k, makes that step fail; then the judgement of path must be a walk
-// that could not finish there for error. False, with what the child found on
-// its error output, where it was not; nothing where the system would not let
-// the child fail the step.
-std::optional<bool> UnwalkedInAChild(const QString& path, const QString& own, const QString& at, int error,
-                                     const std::function<bool()>& fault) {
-    enum Code { kUnwalked = 0, kOther = 1, kNoFault = 2 };
+// given k, makes that step fail; then the judgement of path must be as
+// expected. False, with what the child found on its error output, where it
+// was not; nothing where the system would not let the child fail the step.
+std::optional<bool> JudgedInAChild(const QString& path, const QString& own,
+                                   const std::function<::testing::AssertionResult(const OwnFileJudgement&)>& expected,
+                                   const std::function<bool()>& fault) {
+    enum Code { kExpected = 0, kOther = 1, kNoFault = 2 };
     const int status = StatusOfChild([&] {
         ::close_range(3, ~0U, 0);
         if (!fault()) return kNoFault;
-        const ::testing::AssertionResult found = Unwalked(JudgeOwnFile(path, {own}), at, error);
+        const ::testing::AssertionResult found = expected(JudgeOwnFile(path, {own}));
         if (!found) std::cerr << found.message() << std::endl;
-        return found ? kUnwalked : kOther;
+        return found ? kExpected : kOther;
     });
     if (WIFEXITED(status) && WEXITSTATUS(status) == kNoFault) return std::nullopt;
-    return WIFEXITED(status) && WEXITSTATUS(status) == kUnwalked;
+    return WIFEXITED(status) && WEXITSTATUS(status) == kExpected;
 }
 
 // Fails the calls (at most six) with error where their first argument is
@@ -85,7 +94,9 @@ bool FailCallsOn(std::initializer_list<long> calls, int descriptor, int error) {
 // root's among them), its look at what it opened failing, a link it cannot
 // read, links without end, a name longer than the system takes. Each judges
 // nothing the account's own, and says where and why, whatever a look at the
-// rest of the way would have found.
+// rest of the way would have found; but where another account may change the
+// way before the step (a folder all may write), that is told first, as what
+// lies beyond is that account's to place.
 TEST(OwnFiles, AWalkThatCannotFinishJudgesNothingTheAccountsOwn) {
     const QString own = AppPath() + "/own";
     const QString file = own + "/folder/settings.ini";
@@ -93,31 +104,50 @@ TEST(OwnFiles, AWalkThatCannotFinishJudgesNothingTheAccountsOwn) {
     WriteTestFile(file, "[General]\n");
     ASSERT_TRUE(JudgeOwnFile(file, {own}).fault == Fault::None) << "a walk that finishes judges the file";
     bool noFilters = false;  // the system refuses the filters that fail a call
-    const auto ExpectUnwalked = [&](const QString& path, const QString& at, int error,
-                                    const std::function<bool()>& fault) {
-        const std::optional<bool> unwalked = UnwalkedInAChild(path, own, at, error, fault);
-        noFilters = noFilters || !unwalked;
-        EXPECT_TRUE(unwalked.value_or(true));
+    // A step at at that fails for error: the walk could not finish there, or
+    // the way to the step is at fault, as the way judged whole finds it.
+    const auto ExpectFailedStep = [&](const QString& path, const QString& at, int error,
+                                      const std::function<bool()>& fault) {
+        const OwnFileJudgement way = at == "/" ? OwnFileJudgement() : JudgeOwnFolder(QFileInfo(at).path(), {own});
+        const std::optional<bool> judged = JudgedInAChild(
+            path, own,
+            [&](const OwnFileJudgement& judgement) {
+                return way.fault == Fault::None ? Unwalked(judgement, at, error) : AtFaultAsTheWay(judgement, way);
+            },
+            fault);
+        noFilters = noFilters || !judged;
+        EXPECT_TRUE(judged.value_or(true));
+    };
+    const auto OutOfDescriptorsAt = [](int step) {
+        return [step] {
+            const rlimit limited{rlim_t(3 + step), rlim_t(3 + step)};
+            return ::setrlimit(RLIMIT_NOFILE, &limited) == 0;
+        };
     };
     const QStringList steps = StepsTo(file);
     for (int k = 0; k < steps.size(); ++k) {
         SCOPED_TRACE(steps[k].toStdString());
-        ExpectUnwalked(file, steps[k], EMFILE, [k] {  // out of descriptors
-            const rlimit limited{rlim_t(3 + k), rlim_t(3 + k)};
-            return ::setrlimit(RLIMIT_NOFILE, &limited) == 0;
-        });
-        ExpectUnwalked(file, steps[k], EIO, [k] {  // its look at what it opened
+        ExpectFailedStep(file, steps[k], EMFILE, OutOfDescriptorsAt(k));
+        ExpectFailedStep(file, steps[k], EIO, [k] {  // its look at what it opened
             return FailCallsOn({long(__NR_fstat), long(__NR_newfstatat)}, 3 + k, EIO);
         });
     }
+
+    // A step beyond a folder of the account's that all may write.
+    const QString open = own + "/open", beyond = open + "/deeper/settings.ini";
+    ASSERT_TRUE(QDir().mkpath(QFileInfo(beyond).path()));
+    ASSERT_EQ(::chmod(QFile::encodeName(open).constData(), 0777), 0);
+    ASSERT_EQ(JudgeOwnFolder(open, {own}).fault, Fault::OthersChangeFolder);
+    for (const QString& at : {open + "/deeper", beyond})
+        ExpectFailedStep(beyond, at, EMFILE, OutOfDescriptorsAt(int(StepsTo(at).size()) - 1));
 
     // A link on the way that cannot be read, a chain of links one longer than
     // the system follows, and a name longer than it takes.
     const QString link = own + "/link";
     ASSERT_TRUE(QFile::link(own + "/folder", link));
     const int linkStep = int(StepsTo(link).size()) - 1;
-    ExpectUnwalked(link + "/settings.ini", link, EIO,
-                   [linkStep] { return FailCallsOn({long(__NR_readlinkat)}, 3 + linkStep, EIO); });
+    ExpectFailedStep(link + "/settings.ini", link, EIO,
+                     [linkStep] { return FailCallsOn({long(__NR_readlinkat)}, 3 + linkStep, EIO); });
     QString chained = own + "/folder";
     for (int k = 0; k <= 40; ++k) {
         const QString next = own + QString("/chain%1").arg(k);

@@ -32,10 +32,14 @@ void StartProgram(QWidget* mainWindow = nullptr) {
 // A start told in one box that the settings are not read from their file,
 // for why: they take their defaults, and a settings write and the close after
 // it tell nothing more.
-void StartRefusedAndWriteWithoutAWord(const QString& why) {
+// The start says why the settings file is not read, then what mends it
+// where that is the owner's own to change (empty where not).
+void StartRefusedAndWriteWithoutAWord(const QString& why, const QString& toMend = QString()) {
     const qsizetype shown = Dialogs().Shown().size();
-    Dialogs().ExpectMessage("The settings are not read from\n" + SettingsFilePath() + "\n\n" + why +
-                            "\n\nThe program starts with its default settings, and keeps no change of them.");
+    Dialogs().ExpectMessage(
+        "The settings are not read from\n" + SettingsFilePath() + "\n\n" + why +
+        "\n\nThe program starts with its default settings, and keeps no change of them." +
+        (toMend.isEmpty() ? QString() : "\n\nMake it writable by this account alone:\nchmod go-w '" + toMend + "'"));
     StartProgram();
     Dialogs().VerifyAllShown();
     EXPECT_EQ(Settings().Left, ProgramSettings().Left);
@@ -419,15 +423,13 @@ TEST(ProgramSettings, AStartReadsTheFileOnceAndACloseReplacesItOnce) {
 // says it again or writes anything anywhere.
 TEST(ProgramSettings, TheOwnersSettingsWhereOthersMayChangeTheWayAreNeitherReadNorWritten) {
     const QString folder = TestProgramFolder(), open = folder + "/open";
-    const auto WhatToDo = [](const QString& path) {
-        return "\n\nMake it writable by this account alone:\nchmod go-w '" + path + "'";
-    };
     // A folder all may write with the sticky bit is one the accounts share: no chmod is told.
     const QString others = "Other accounts may change the folder:\n" + open;
     const struct {
         const char* what;
         std::function<void()> prepare;
         QString why;
+        QString toMend = QString();
     } cases[] = {
         {"the program folder open to all",
          [&] {
@@ -435,7 +437,7 @@ TEST(ProgramSettings, TheOwnersSettingsWhereOthersMayChangeTheWayAreNeitherReadN
              ASSERT_TRUE(QFile::setPermissions(
                  folder, QFile::permissions(folder) | QFile::WriteOther | QFile::ExeOther | QFile::ReadOther));
          },
-         "Other accounts may change the program folder, and so the program itself:\n" + folder + WhatToDo(folder)},
+         "Other accounts may change the program folder, and so the program itself:\n" + folder, folder},
         {"a link to a file of the owner's in a folder all may write",
          [&] {
              WriteTestFile(open + "/notes.ini", "[General]\nLeft=300\n");
@@ -451,7 +453,7 @@ TEST(ProgramSettings, TheOwnersSettingsWhereOthersMayChangeTheWayAreNeitherReadN
         ASSERT_EQ(::chmod(QFile::encodeName(open).constData(), 01777), 0);
         c.prepare();
         const QStringList before = NamesBelow(folder);
-        StartRefusedAndWriteWithoutAWord(c.why);
+        StartRefusedAndWriteWithoutAWord(c.why, c.toMend);
         EXPECT_EQ(NamesBelow(folder), before);
         ASSERT_TRUE(QFile::setPermissions(folder, QFile::ReadOwner | QFile::WriteOwner | QFile::ExeOwner));
         QFile::remove(SettingsFilePath());
@@ -465,32 +467,32 @@ TEST(ProgramSettings, TheOwnersSettingsWhereOthersMayChangeTheWayAreNeitherReadN
 // settings take their defaults, nothing is written, and nothing more is told.
 TEST(ProgramSettings, ASettingsFileOthersMayWriteOrAnotherAccountOwnsIsNeitherReadNorWritten) {
     const QString file = SettingsFilePath();
-    const QString othersWrite =
-        "Other accounts may write the file.\n\nMake it writable by this account alone:\nchmod go-w '" + file + "'";
+    const QString othersWrite = "Other accounts may write the file.";
     const struct {
         const char* what;
         std::function<std::optional<std::string>()> give;  // why it cannot be given so here
         QString why;
+        QString toMend;
     } cases[] = {
         {"writable by all",
          [&]() -> std::optional<std::string> {
              EXPECT_EQ(::chmod(QFile::encodeName(file).constData(), 0666), 0);
              return std::nullopt;
          },
-         othersWrite},
+         othersWrite, file},
         {"writable by another account by an access control list",
          [&]() -> std::optional<std::string> {
              if (!AllowByAccessList(file, ::geteuid() + 1)) return "the file system keeps no access control lists";
              return std::nullopt;
          },
-         othersWrite},
+         othersWrite, file},
         {"another account's",
          [&]() -> std::optional<std::string> {
              if (std::optional<std::string> why = CannotActAs(4231)) return why;
              EXPECT_EQ(::chown(QFile::encodeName(file).constData(), 4231, 4231), 0);
              return std::nullopt;
          },
-         "The file belongs to another account."},
+         "The file belongs to another account.", QString()},
     };
     std::string skipped;
     for (const auto& c : cases) {
@@ -502,7 +504,7 @@ TEST(ProgramSettings, ASettingsFileOthersMayWriteOrAnotherAccountOwnsIsNeitherRe
             continue;
         }
         const QByteArray before = SettingsText();
-        StartRefusedAndWriteWithoutAWord(c.why);
+        StartRefusedAndWriteWithoutAWord(c.why, c.toMend);
         EXPECT_EQ(SettingsText(), before);
     }
     if (!skipped.empty()) GTEST_SKIP() << skipped;

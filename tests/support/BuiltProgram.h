@@ -119,6 +119,14 @@ inline bool LaunchBuiltProgram(QProcess& program, std::optional<rlim_t> fileSize
                 QFile::copy(QFileInfo(QStringLiteral(ORVELLINE_PROGRAM)).path() + "/OrvellineGuard", guard));
     QProcessEnvironment environment = QProcessEnvironment::systemEnvironment();
     environment.insert("QT_QPA_PLATFORM", "offscreen");
+    // Started as the test's own account, the program's process keeps its
+    // configuration and data, as its cache, in the test's program folder:
+    // the home of the account's record may not be the account's own (inside
+    // a user namespace of its own, the superuser's), which its start tells.
+    if (launcher.isEmpty()) {
+        environment.insert("XDG_CONFIG_HOME", TestProgramFolder() + "/config");
+        environment.insert("XDG_DATA_HOME", TestProgramFolder() + "/data");
+    }
     program.setProcessEnvironment(environment);
     program.setProcessChannelMode(QProcess::MergedChannels);
     StartAsFromAShell(program, fileSizeLimit);
