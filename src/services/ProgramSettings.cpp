@@ -302,12 +302,6 @@ QString WhyNotWritten(const FileWriteResult& written) {
                                        "removing lines that are not the program's settings, such as comments.")));
 }
 
-// Takes write permission from all but the account, which a file made with a
-// lax umask would give, so that the file stays the account's own.
-void KeepToTheAccount(const QString& path) {
-    QFile::setPermissions(path, QFile::permissions(path) & ~(QFile::WriteGroup | QFile::WriteOther));
-}
-
 // The program folder's settings, which the account's own file begins as: its
 // bytes, or nothing where it is missing, could not be read, or is not its
 // owner's own (why, then).
@@ -334,9 +328,7 @@ FirstCopy ReadOwnersSettings() {
 FileWriteResult MakeOwnSettingsFile(const QString& own, const FirstCopy& first) {
     QString why;
     if (!MakeFolderSayingWhy(QFileInfo(own).path(), why)) return {false, why};
-    const FileWriteResult made = ReplaceFile(own, first.bytes.value_or(QByteArray()), kSettingsFileCeiling);
-    if (made) KeepToTheAccount(own);
-    return made;
+    return ReplaceOwnFile(own, first.bytes.value_or(QByteArray()), kSettingsFileCeiling);
 }
 
 // Tells where the account's own settings file was made, and from what: the

@@ -129,6 +129,29 @@ TEST(ProgramSettings, SecondStartRestoresWhatTheFirstClosed) {
     EXPECT_EQ(s.RecentFiles, QStringList({"/home/u/a.xml", "/home/u/b b.xml"}));
 }
 
+// Whatever the account's umask, the settings file the program makes is its
+// account's alone to write, so that the next start reads it and the next close
+// writes it again; what else the umask leaves stays.
+TEST(ProgramSettings, ASettingsFileMadeUnderAnyUmaskIsTheAccountsOwn) {
+    for (const auto& [umask, mode] : {std::pair{mode_t(0), 0644}, {mode_t(002), 0644}, {mode_t(077), 0600}}) {
+        SCOPED_TRACE(umask);
+        QFile::remove(SettingsFilePath());
+        struct Umask {
+            mode_t previous;
+            ~Umask() { ::umask(previous); }
+        } given{::umask(umask)};
+        StartProgram();
+        Settings().Left = 1500;
+        EXPECT_EQ(SaveValues(), std::nullopt);
+        struct stat made {};
+        ASSERT_EQ(::stat(QFile::encodeName(SettingsFilePath()).constData(), &made), 0);
+        EXPECT_EQ(made.st_mode & 0777, mode_t(mode));
+        StartProgram();
+        EXPECT_EQ(Settings().Left, 1500);
+        EXPECT_EQ(SaveValues(), std::nullopt);
+    }
+}
+
 TEST(ProgramSettings, NumbersKeepTheirDotUnderALocaleWithADecimalComma) {
     CommaLocale comma;
     SKIP_WITHOUT_COMMA_LOCALE(comma);
