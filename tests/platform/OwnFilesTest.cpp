@@ -203,7 +203,7 @@ TEST(OwnFiles, AFolderItsGroupMayWriteIsTheAccountsOwnOnlyWhereTheGroupHoldsNoOt
     }
 
     ASSERT_EQ(::chmod(QFile::encodeName(shared).constData(), 0755), 0);
-    if (!AllowByAccessList(file, me.user + 1)) GTEST_SKIP() << "the file system keeps no access control lists";
+    if (const auto allowed = AllowByAccessList(file, me.user + 1); !allowed) GTEST_SKIP() << allowed.message();
     const std::optional<bool> listed = JudgedWithLists(cases[0].lists, file, own, Fault::OthersWriteFile, file);
     ASSERT_TRUE(listed.has_value());
     EXPECT_TRUE(*listed) << "an access control list";

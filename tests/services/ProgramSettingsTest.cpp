@@ -503,7 +503,7 @@ TEST(ProgramSettings, ASettingsFileOthersMayWriteOrAnotherAccountOwnsIsNeitherRe
          othersWrite},
         {"writable by another account by an access control list",
          [&]() -> std::optional<std::string> {
-             if (!AllowByAccessList(file, ::geteuid() + 1)) return "the file system keeps no access control lists";
+             if (const auto allowed = AllowByAccessList(file, ::geteuid() + 1); !allowed) return allowed.message();
              return std::nullopt;
          },
          othersWrite},
