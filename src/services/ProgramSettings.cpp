@@ -323,11 +323,12 @@ FirstCopy ReadOwnersSettings() {
 }
 
 // Makes the account's own settings file at own, and its folder, as its first
-// start does: begun as the program folder's settings. The system's reason
-// where it could not.
+// start does: begun as the program folder's settings, and the folders made
+// open to the account alone whatever the umask, as the file is read only where
+// they are its own. The system's reason where it could not.
 FileWriteResult MakeOwnSettingsFile(const QString& own, const FirstCopy& first) {
     QString why;
-    if (!MakeFolderSayingWhy(QFileInfo(own).path(), why)) return {false, why};
+    if (!MakePrivateFolderSayingWhy(QFileInfo(own).path(), why)) return {false, why};
     return ReplaceOwnFile(own, first.bytes.value_or(QByteArray()), kSettingsFileCeiling);
 }
 
