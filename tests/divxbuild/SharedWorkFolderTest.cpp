@@ -16,6 +16,7 @@
 #include "platform/files.h"
 #include "platform/runfolder.h"
 #include "support/SecondCopy.h"
+#include "support/TestFiles.h"
 
 #include <gtest/gtest.h>
 #include <linux/magic.h>
@@ -84,7 +85,7 @@ protected:
     static bool CanGiveToAnotherAccount() {
         const QString tried = AppPath() + "/given";
         const bool given =
-            QDir().mkpath(tried) && ::chown(QFile::encodeName(tried).constData(), kOtherAccount, kOtherAccount) == 0;
+            MakeTestFolder(tried) && ::chown(QFile::encodeName(tried).constData(), kOtherAccount, kOtherAccount) == 0;
         QDir(tried).removeRecursively();
         return given;
     }
@@ -96,7 +97,7 @@ protected:
     }
 
     static void Folder(const QString& path, mode_t mode) {
-        ASSERT_TRUE(QDir().mkpath(path));
+        ASSERT_TRUE(MakeTestFolder(path));
         ASSERT_EQ(::chmod(QFile::encodeName(path).constData(), mode), 0);
     }
 
@@ -408,7 +409,7 @@ TEST_F(SharedWorkFolderTest, ARecordCopiedInWhileTheBuildRunsNamesNothingToTheCl
 // and no other is made.
 TEST_F(SharedWorkFolderTest, TheWorkFolderOfAProgramFolderOnFatStaysTheProgramsAcrossReplugs) {
     const QString image = AppPath() + "/stick.img", stick = AppPath() + "/stick", cache = Cache();
-    ASSERT_TRUE(QDir().mkpath(stick));
+    ASSERT_TRUE(MakeTestFolder(stick));
     {
         QFile file(image);
         ASSERT_TRUE(file.open(QIODevice::WriteOnly) && file.resize(16 << 20));

@@ -3,6 +3,7 @@
 #include "support/OtherAccount.h"
 #include "support/ProgramState.h"
 #include "support/SecondCopy.h"
+#include "support/TestFiles.h"
 
 #include "canvas/Rulers.h"
 #include "mainwindow/Splitter.h"
@@ -142,7 +143,7 @@ TEST_F(Form1Test, TheNextStartRemovesTheSettingsAKilledRunLeftButNotAnotherCopys
 // part; the next start removes it there.
 TEST_F(Form1Test, TheNextStartRemovesTheSettingsAKilledRunLeftBesideTheFileALinkLeadsTo) {
     const QString elsewhere = TestProgramFolder() + "/elsewhere";
-    ASSERT_TRUE(QDir().mkpath(elsewhere));
+    ASSERT_TRUE(MakeTestFolder(elsewhere));
     WriteTestFile(elsewhere + "/settings.ini", "[General]\r\nLeft=100\r\n");
     ASSERT_TRUE(QFile::link(elsewhere + "/settings.ini", SettingsFilePath()));
     const auto Beside = [&] { return QDir(elsewhere).entryList(QDir::Files); };
@@ -236,7 +237,7 @@ TEST_F(Form1Test, AnotherAccountOfASharedProgramFolderKeepsItsSettingsInAFileOfI
         << ReadTestFile(own).toStdString();
 
     const QString ownersConfiguration = shared + "/owner";
-    ASSERT_TRUE(QDir().mkpath(ownersConfiguration));
+    ASSERT_TRUE(MakeTestFolder(ownersConfiguration));
     const QByteArray configuration = qgetenv("XDG_CONFIG_HOME");
     qputenv("XDG_CONFIG_HOME", QFile::encodeName(ownersConfiguration));
     EXPECT_EQ(SettingsFilePath(), settings);

@@ -271,7 +271,7 @@ TEST(Process, ARunThatOutlivesItsProgramAndGuardKeepsItsFolder) {
         ADD_FAILURE() << "the run ended before it was killed";
         return;
     }
-    ASSERT_TRUE(QDir().mkpath(parent));
+    ASSERT_TRUE(MakeTestFolder(parent));
     ToldProcesses told(TestProgramFolder() + "/told");
     const WaitingPipe work(TestProgramFolder() + "/work");
     WriteRunScript(program, "echo \"wrapper $$\" >\"$folder/told\"\nread -t 600 <>\"$folder/work\"\n");

@@ -45,7 +45,7 @@ QStringList EntriesOf(const QString& folder) {
 
 // A folder of the user's, holding a file.
 QString UsersFolder(const QString& path) {
-    EXPECT_TRUE(QDir().mkpath(path));
+    EXPECT_TRUE(MakeTestFolder(path));
     WriteTestFile(path + "/notes.txt", "the user's");
     return path;
 }
@@ -92,7 +92,7 @@ QStringList LookAlikesChanged(const QStringList& lookAlikes) {
 
 TEST(RunFolder, IsPrivateAndGoesWithAllItHoldsButNotWhatItsLinksLeadTo) {
     const QString parent = AppPath() + "/tmp";
-    ASSERT_TRUE(QDir().mkpath(parent));
+    ASSERT_TRUE(MakeTestFolder(parent));
     const QString outside = UsersFolder(AppPath() + "/outside");
     QString path;
     {
@@ -123,7 +123,7 @@ TEST(RunFolder, IsPrivateAndGoesWithAllItHoldsButNotWhatItsLinksLeadTo) {
 // is taken by the next run folder made there.
 TEST(RunFolder, AFolderSwappedAwayAtItsEndIsTakenByTheNextRun) {
     const QString parent = AppPath() + "/tmp";
-    ASSERT_TRUE(QDir().mkpath(parent));
+    ASSERT_TRUE(MakeTestFolder(parent));
     const QString users = UsersFolder(AppPath() + "/users");
     const struct {
         const char* swappedIn;
@@ -182,7 +182,7 @@ TEST(RunFolder, TheNextRunFolderTakesWhatAKilledRunLeftAndNothingElse) {
         EXPECT_EQ(ReadTestFile(living.File("vDub.vcf")), "the living run's");
         return;
     }
-    ASSERT_TRUE(QDir().mkpath(parent));
+    ASSERT_TRUE(MakeTestFolder(parent));
 
     const int killed = KilledRunWithItsFolderFull(parent);
     ASSERT_TRUE(WIFSIGNALED(killed)) << killed;
@@ -201,7 +201,7 @@ TEST(RunFolder, TheNextRunFolderTakesWhatAKilledRunLeftAndNothingElse) {
     ASSERT_TRUE(QFileInfo(living).isDir()) << said.toStdString();
 
     const QString earlier = parent + "/cli.exe.orvelline.run-abc123";
-    ASSERT_TRUE(QDir().mkpath(earlier));
+    ASSERT_TRUE(MakeTestFolder(earlier));
     WriteTestFile(earlier + "/vid-0.avi", "left by an earlier version's encoder");
     const QByteArray earlierName = QFile::encodeName(QFileInfo(earlier).fileName());
     const bool earlierMarked = ::setxattr(QFile::encodeName(earlier).constData(), "user.orvelline.run",
@@ -302,7 +302,7 @@ int KilledMakingItAtItsRename(const QString& tmp) {
 // still taken by the next run, and a living run's and the user's look-alikes stay.
 TEST(RunFolder, WhereTheWorkFolderKeepsNoNotesOrNoLocksAKilledRunsFolderIsStillTaken) {
     const QString parent = AppPath() + "/tmp";
-    ASSERT_TRUE(QDir().mkpath(parent));
+    ASSERT_TRUE(MakeTestFolder(parent));
     const auto sweptAsItMust = [&parent] {
         const QString faults = FaultsOfTheNextSweep(parent);
         if (!faults.isEmpty()) std::cout << faults.toStdString() << std::endl;
@@ -388,7 +388,7 @@ std::optional<int> UsersFilesKeptThroughSwaps(const QString& parent, const QStri
 // work folder goes; and no run folder is made where another user may write.
 TEST(WorkFolderSweep, AnotherUserSwappingAMarkedFolderForALinkDeletesNothingOutsideIt) {
     const QString parent = AppPath() + "/tmp";
-    ASSERT_TRUE(QDir().mkpath(parent));
+    ASSERT_TRUE(MakeTestFolder(parent));
     const struct {
         const char* sweep;
         const char* marked;
@@ -417,7 +417,7 @@ TEST(WorkFolderSweep, AnotherUserSwappingAMarkedFolderForALinkDeletesNothingOuts
 // made, but not opened.
 TEST(RunFolder, AFolderThatCannotBeOpenedIsToldWithItsReasonAndLeavesNothing) {
     const QString parent = AppPath() + "/tmp";
-    ASSERT_TRUE(QDir().mkpath(parent));
+    ASSERT_TRUE(MakeTestFolder(parent));
     RunFolder run(parent, "cli.exe");
     QString why;
     rlimit saved{};
@@ -554,7 +554,7 @@ TEST(OwnFolder, WhatACopyKilledWhileMakingItLeftGoesWithTheNextHold) {
     const QStringList killed = EntriesStarting(AppPath(), "tmp.orvelline.new-");
     ASSERT_EQ(killed.size(), 1);
     EXPECT_EQ(EntriesOf(AppPath() + "/" + killed.first()), QStringList{OwnFolderMarkName()});
-    ASSERT_TRUE(QDir().mkpath(tmp + ".orvelline.new-Empty1"));  // killed before its mark
+    ASSERT_TRUE(MakeTestFolder(tmp + ".orvelline.new-Empty1"));  // killed before its mark
     const QStringList users = {UsersFolder(tmp + ".orvelline.new-Usr123"), UsersFolder(tmp + ".orvelline.new-abc1234"),
                                UsersFolder(tmp + ".orvelline.old-abc123")};
     ASSERT_TRUE(QFile::link(users.first(), tmp + ".orvelline.new-lnk001"));

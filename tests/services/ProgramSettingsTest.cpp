@@ -371,7 +371,7 @@ TEST(ProgramSettings, ASettingsFileThatIsNoFileIsToldAtTheStartAndLeftInPlace) {
 // the start says: they are neither read nor written, and stay.
 TEST(ProgramSettings, ASettingsLinkIsKeptWhetherItLeadsNowhereOrInALoop) {
     const QString kept = TestProgramFolder() + "/kept/settings.ini";
-    ASSERT_TRUE(QDir().mkpath(QFileInfo(kept).path()));
+    ASSERT_TRUE(MakeTestFolder(QFileInfo(kept).path()));
     const struct {
         const char* what;
         QString target;
@@ -470,7 +470,7 @@ TEST(ProgramSettings, TheOwnersSettingsWhereOthersMayChangeTheWayAreNeitherReadN
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(c.what);
-        ASSERT_TRUE(QDir().mkpath(open));
+        ASSERT_TRUE(MakeTestFolder(open));
         ASSERT_EQ(::chmod(QFile::encodeName(open).constData(), 01777), 0);
         c.prepare();
         const QStringList before = NamesBelow(folder);
