@@ -19,6 +19,7 @@
 #include <functional>
 #include <iostream>
 #include <memory>
+#include <QAction>
 #include <string>
 
 TEST_F(Form1Test, ClosingWritesTheLayoutAndTheNextStartRestoresIt) {
@@ -85,8 +86,11 @@ TEST_F(Form1Test, SettingsTickTheLanguageAndListTheRecentFiles) {
     EXPECT_FALSE(form->Item("mnuHelpOnTop")->isChecked());
     EXPECT_EQ(form->Status1->Panel("last")->Text(), "Language by Ann");
     EXPECT_FALSE(form->Item("mnuRecent", 0)->isVisible());
-    EXPECT_EQ(form->Item("mnuRecent", 1)->text(), "/p/one.xml");
-    EXPECT_EQ(ControlTag(*form->Item("mnuRecent", 2)), "/p/two.xml");
+    QAction* const first = form->Item("mnuRecent", 1);
+    QAction* const second = form->Item("mnuRecent", 2);
+    ASSERT_TRUE(first && second) << "two recent files listed";
+    EXPECT_EQ(first->text(), "/p/one.xml");
+    EXPECT_EQ(ControlTag(*second), "/p/two.xml");
 }
 
 TEST_F(Form1Test, AnOutdatedLanguageFileShowsTheWarningPicture) {
