@@ -29,6 +29,7 @@
 #include <QDirIterator>
 #include <QProcess>
 #include <QRegularExpression>
+#include <QStandardPaths>
 #include <set>
 
 namespace {
@@ -430,8 +431,13 @@ TEST_F(SharedWorkFolderTest, TheWorkFolderOfAProgramFolderOnFatStaysTheProgramsA
         struct statfs system {};
         return ::statfs(QFile::encodeName(stick).constData(), &system) == 0 && system.f_type == FUSE_SUPER_MAGIC;
     };
-    if (const auto failed = run("mkfs.vfat", {image}))
-        GTEST_SKIP() << "no FAT file system made: " << failed->toStdString();
+    // An ordinary account's PATH holds no sbin folder, where mkfs.vfat lies.
+    QString mkfs = QStandardPaths::findExecutable("mkfs.vfat");
+    if (mkfs.isEmpty()) mkfs = QStandardPaths::findExecutable("mkfs.vfat", {"/usr/sbin", "/sbin"});
+    if (mkfs.isEmpty()) GTEST_SKIP() << "mkfs.vfat is not installed (Debian package dosfstools)";
+    if (QStandardPaths::findExecutable("fusefat").isEmpty())
+        GTEST_SKIP() << "fusefat is not installed (Debian package fusefat)";
+    if (const auto failed = run(mkfs, {image})) GTEST_SKIP() << "no FAT file system made: " << failed->toStdString();
     const auto plug = [&] { return run("fusefat", {"-o", "rw+", image, stick}, mounted); };
     if (const auto failed = plug()) GTEST_SKIP() << "no FAT file system mounted: " << failed->toStdString();
     const QString programFolder = AppPath();
