@@ -5,9 +5,11 @@
 // number is SystemErrorText (platform/files.h).
 
 #include <dlfcn.h>
+#include <cerrno>
 #include <clocale>
 #include <cstring>
 #include <optional>
+#include <QByteArray>
 #include <QString>
 #include <string>
 
