@@ -1,7 +1,8 @@
 #!/usr/bin/env bash
 # Installs the Debian packages the build, the tests and the fuzz targets need,
-# when any is missing, and makes the locale with a decimal comma that the tests
-# of locale-free numbers run under.
+# when any is missing, and makes the locales that tests run under: one with a
+# decimal comma for the tests of locale-free numbers, and one whose system
+# texts are longer than FFmpeg's buffer for them.
 set -euo pipefail
 
 PACKAGES=(
@@ -14,7 +15,7 @@ PACKAGES=(
   locales strace fusefat dosfstools
   clang libclang-rt-dev
 )
-COMMA_LOCALE=de_DE.UTF-8
+LOCALES=(de_DE.UTF-8 ja_JP.UTF-8)
 
 SUDO=""
 [ "$(id -u)" -ne 0 ] && SUDO="sudo"
@@ -34,6 +35,8 @@ if [ ${#missing[@]} -gt 0 ]; then
   $SUDO apt-get install -y -q --no-install-recommends "${missing[@]}"
 fi
 
-if ! locale -a 2>/dev/null | grep -qix "${COMMA_LOCALE/UTF-8/utf8}"; then
-  $SUDO localedef -i "${COMMA_LOCALE%%.*}" -f UTF-8 "$COMMA_LOCALE"
-fi
+for wanted in "${LOCALES[@]}"; do
+  if ! locale -a 2>/dev/null | grep -qix "${wanted/UTF-8/utf8}"; then
+    $SUDO localedef -i "${wanted%%.*}" -f UTF-8 "$wanted"
+  fi
+done

@@ -1,5 +1,7 @@
 #include "platform/ffmpeg.h"
 
+#include "platform/files.h"
+
 #include <dlfcn.h>
 #include <array>
 #include <atomic>
@@ -103,4 +105,12 @@ void* FfmpegFunction(FfmpegFunctionIndex index) {
     if (!loaded.load(std::memory_order_acquire) && !FfmpegLoaded(&missing))
         qFatal("FFmpeg is called though it could not be loaded: %s", qUtf8Printable(missing));
     return TheLoader().functions[size_t(index)];
+}
+
+QString FfmpegError(int code) {
+    char text[AV_ERROR_MAX_STRING_SIZE] = {};
+    if (av_strerror(code, text, sizeof text) == 0) return QString::fromLocal8Bit(text);
+    // Not one of FFmpeg's own codes but an error number whose text, in some
+    // languages, is longer than FFmpeg's buffer: the C library's whole text.
+    return SystemErrorText(AVUNERROR(code));
 }

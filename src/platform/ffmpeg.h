@@ -301,9 +301,5 @@ inline int64_t ShownTimestampInChunkOrder(const AVFrame& picture, const AVCodecC
     return picture.pkt_dts - PicturesHeldBack(decoder);
 }
 
-// The text of an FFmpeg error code, for a reason that names what failed.
-inline QString FfmpegError(int code) {
-    char text[AV_ERROR_MAX_STRING_SIZE] = {};
-    av_strerror(code, text, sizeof text);
-    return QString::fromLocal8Bit(text);
-}
+// The text of an FFmpeg error code, whole, for a reason that names what failed.
+QString FfmpegError(int code);

@@ -365,8 +365,9 @@ std::optional<QStringList> LinesToUpdate(const QString& file, QString& why) {
 FileWriteResult WriteProfileLines(const QString& file, const QStringList& lines) {
     const qint64 writeStart = Now();
     const QByteArray bytes = lines.isEmpty() ? QByteArray() : EncodeKeepingBytes(lines.join(u'\n') + u'\n');
-    // What is written is read again: a file past the ceiling is not written.
-    const FileWriteResult written = ReplaceFile(file, bytes, kSettingsFileCeiling);
+    // What is written is read again: a file past the ceiling is not written;
+    // and only where no other account may write it.
+    const FileWriteResult written = ReplaceOwnFile(file, bytes, kSettingsFileCeiling);
     if (written) ProfileCache::Get().Wrote(file, bytes, writeStart);
     ++profileWrites;
     return written;

@@ -82,9 +82,10 @@ std::function<void(const ByteSink&)> WritingBytes(const QByteArray& bytes) {
     return [&bytes](const ByteSink& sink) { sink(std::string_view(bytes.constData(), size_t(bytes.size()))); };
 }
 
-}  // namespace
-
-FileWriteResult ReplaceFile(const QString& path, const std::function<void(const ByteSink&)>& write, qint64 ceiling) {
+// ReplaceFile, where a file made anew has none of the permissions in taken,
+// whatever the umask gave it.
+FileWriteResult Replace(const QString& path, const std::function<void(const ByteSink&)>& write, qint64 ceiling,
+                        mode_t taken) {
     // Through a link to the file, the file it leads to is replaced, in its own folder.
     const QString target = ReachedPath(path);
     if (FolderExists(target)) return WriteFailed(SystemErrorText(EISDIR));
@@ -94,8 +95,22 @@ FileWriteResult ReplaceFile(const QString& path, const std::function<void(const 
     if (!file.Open(why)) return WriteFailed(why);
     // The new file keeps the permissions of the one it replaces.
     struct stat earlier {};
-    if (::stat(QFile::encodeName(target).constData(), &earlier) == 0) ::fchmod(file.Handle(), earlier.st_mode & 07777);
+    if (::stat(QFile::encodeName(target).constData(), &earlier) == 0) {
+        ::fchmod(file.Handle(), earlier.st_mode & 07777);
+    } else if (taken != 0 && ::fstat(file.Handle(), &earlier) == 0) {
+        ::fchmod(file.Handle(), earlier.st_mode & 07777 & ~taken);
+    }
     return WriteAndPutInPlace(file, write, ceiling);
+}
+
+}  // namespace
+
+FileWriteResult ReplaceFile(const QString& path, const std::function<void(const ByteSink&)>& write, qint64 ceiling) {
+    return Replace(path, write, ceiling, 0);
+}
+
+FileWriteResult ReplaceOwnFile(const QString& path, const QByteArray& bytes, qint64 ceiling) {
+    return Replace(path, WritingBytes(bytes), ceiling, S_IWGRP | S_IWOTH);
 }
 
 FileWriteResult ReplaceFile(const QString& path, const QByteArray& bytes, qint64 ceiling) {

@@ -47,6 +47,9 @@ FileWriteResult ReplaceFile(const QString& path, const std::function<void(const 
                             qint64 ceiling = kNoCeiling);
 // The same with bytes as the whole file.
 FileWriteResult ReplaceFile(const QString& path, const QByteArray& bytes, qint64 ceiling = kNoCeiling);
+// The same for a file that is to stay its account's own, as a settings file:
+// made anew, it is writable by its owner alone, whatever the umask.
+FileWriteResult ReplaceOwnFile(const QString& path, const QByteArray& bytes, qint64 ceiling);
 
 // Copies the file at from, with its permissions, to to in the same way: whole,
 // or not at all.

@@ -411,12 +411,6 @@ QString WhyNotWritten(const FileWriteResult& written) {
                                        "removing lines that are not the program's settings, such as comments.")));
 }
 
-// Takes write permission from all but the account, which a file made with a
-// lax umask would give, so that the file stays the account's own.
-void KeepToTheAccount(const QString& path) {
-    QFile::setPermissions(path, QFile::permissions(path) & ~(QFile::WriteGroup | QFile::WriteOther));
-}
-
 // The program folder's settings, which the account's own file begins as: its
 // bytes, or nothing where it is missing, could not be read, or is not its
 // owner's own (why, then).
@@ -438,14 +432,13 @@ FirstCopy ReadOwnersSettings() {
 }
 
 // Makes the account's own settings file at own, and its folder, as its first
-// start does: begun as the program folder's settings. The system's reason
-// where it could not.
+// start does: begun as the program folder's settings, and the folders made
+// open to the account alone whatever the umask, as the file is read only where
+// they are its own. The system's reason where it could not.
 FileWriteResult MakeOwnSettingsFile(const QString& own, const FirstCopy& first) {
     QString why;
-    if (!MakeFolderSayingWhy(QFileInfo(own).path(), why)) return {false, why};
-    const FileWriteResult made = ReplaceFile(own, first.bytes.value_or(QByteArray()), kSettingsFileCeiling);
-    if (made) KeepToTheAccount(own);
-    return made;
+    if (!MakePrivateFolderSayingWhy(QFileInfo(own).path(), why)) return {false, why};
+    return ReplaceOwnFile(own, first.bytes.value_or(QByteArray()), kSettingsFileCeiling);
 }
 
 // Tells where the account's own settings file was made, and from what: the

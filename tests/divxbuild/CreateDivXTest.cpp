@@ -49,7 +49,7 @@ protected:
     // The build project whose menu 40 has the picture "pics\sky.jpg" as its
     // background, of which cli.exe is to make its menu video.
     void OpenProjectWithAPictureMenu() {
-        ASSERT_TRUE(QDir().mkpath(AppPath() + "/pics"));
+        ASSERT_TRUE(MakeTestFolder(AppPath() + "/pics"));
         ASSERT_TRUE(MakePictureFixture(AppPath() + "/pics/sky.jpg", 64, 48, qRgb(0, 0, 200)));
         QByteArray xml = BuildProject();
         xml.replace(R"(menus\menu2.avi)", R"(pics\sky.jpg)");
@@ -185,7 +185,7 @@ TEST_F(CreateDivXTest, AFileInPlaceOfTheWorkFolderEndsTheBuildWithTheSystemsReas
     QDir(WorkFolder()).removeRecursively();
     WriteTestFile(AppPath() + "/tmp", "a file");
     const QString own = TestCacheHome() + "/Orvelline/tmp";
-    ASSERT_TRUE(QDir().mkpath(QFileInfo(own).path()));
+    ASSERT_TRUE(MakeTestFolder(QFileInfo(own).path()));
     WriteTestFile(own, "a file");
     Dialogs().ExpectMessage("The work folder cannot be made: " + own + "\r\n" + SystemErrorText(ENOTDIR));
     mnuCreateDivX_Click(*form);
@@ -209,7 +209,7 @@ TEST_F(CreateDivXTest, ARecordThatIsNoFileOfItsOwnStopsTheBuildAtOnceWithWhatIsT
         bool reader;  // the pipe held open for reading meanwhile
         QString why;
     } cases[] = {
-        {"a folder", [&record] { ASSERT_TRUE(QDir().mkpath(record)); }, false, SystemErrorText(EISDIR)},
+        {"a folder", [&record] { ASSERT_TRUE(MakeTestFolder(record)); }, false, SystemErrorText(EISDIR)},
         {"a link to a file of the user's", [&] { ASSERT_TRUE(QFile::link(users, record)); }, false, "Is a link"},
         {"a named pipe a reader holds", pipe, true, "Is a named pipe (FIFO)"},
         {"a named pipe", pipe, false, "Is a named pipe (FIFO)"},
@@ -301,7 +301,7 @@ TEST_F(CreateDivXTest, AFullWorkFolderEndsTheBuildWithTheFileAndTheSystemsReason
     // user's, and the account's cache folder a small disk.
     QDir(WorkFolder()).removeRecursively();
     WriteTestFile(AppPath() + "/tmp", "the user's");
-    ASSERT_TRUE(QDir().mkpath(TestCacheHome()));
+    ASSERT_TRUE(MakeTestFolder(TestCacheHome()));
     const std::optional<bool> ran = InFileSystemsOfThisThread({TestCacheHome()}, {"tmpfs", "size=64k,mode=0700"}, [&] {
         Dialogs().ExpectMessage("This account builds in a work folder of its own");
         HoldWorkFolder();
@@ -411,7 +411,7 @@ TEST_F(CreateDivXTest, AProjectFolderOrNameHoldingADoubleQuoteIsRefusedAtTheStar
     Settings().checkFirst = false;
     Settings().ShowDebugMessage = true;
     const QString folder = AppPath() + "/My \"Disc\"";
-    ASSERT_TRUE(QDir().mkpath(folder));
+    ASSERT_TRUE(MakeTestFolder(folder));
     const struct {
         QString project;
         QString message;
@@ -440,11 +440,11 @@ TEST_F(CreateDivXTest, AProjectInAFolderNamedWithABackslashBuildsFromThere) {
     Settings().checkFirst = false;
     const QString folder = AppPath() + "/d\\back";
     MakeMedia();
-    ASSERT_TRUE(QDir().mkpath(folder + "/menus") && QDir().mkpath(folder + "/sub"));
+    ASSERT_TRUE(MakeTestFolder(folder + "/menus") && MakeTestFolder(folder + "/sub"));
     for (const QString file : {"menus/menu1.avi", "menus/menu2.avi"})
         ASSERT_TRUE(QFile::rename(AppPath() + "/" + file, folder + "/" + file));
     ASSERT_TRUE(QFile::rename(AppPath() + "/movie.avi", folder + "/sub/movie.avi"));
-    ASSERT_TRUE(QDir().mkpath(AppPath() + "/d/back"));  // where "\" as a separator would lead
+    ASSERT_TRUE(MakeTestFolder(AppPath() + "/d/back"));  // where "\" as a separator would lead
     QByteArray xml = BuildProject();
     ASSERT_TRUE(xml.contains(R"(location="movie.avi")"));
     OpenFile(*form, WriteProgramFile("d\\back/project.xml",
@@ -558,7 +558,7 @@ TEST_F(CreateDivXTest, HighlightsThatCannotBeDrawnEndTheBuildBeforeTheCopy) {
 // that no DivX file was made, the picture, the menu that has it as its
 // background and why, as the video maker tells it.
 TEST_F(CreateDivXTest, APictureNoMenuVideoCanBeMadeOfEndsTheBuildWithOneBox) {
-    ASSERT_TRUE(QDir().mkpath(AppPath() + "/pics"));
+    ASSERT_TRUE(MakeTestFolder(AppPath() + "/pics"));
     QByteArray xml = BuildProject();
     xml.replace(R"(menus\menu2.avi)", R"(pics\sky.jpg)");
     OpenBuildProject(xml);
@@ -681,7 +681,7 @@ TEST_F(CreateDivXTest, AProgramFolderTheBuildCannotNameStopsTheBuild) {
     for (const auto& c : cases) {
         SCOPED_TRACE(c.name);
         const QString folder = root + "/" + c.name;
-        ASSERT_TRUE(QDir().mkpath(folder));
+        ASSERT_TRUE(MakeTestFolder(folder));
         ASSERT_TRUE(QFile::copy(root + "/DivXMux.exe", folder + "/DivXMux.exe"));
         SetAppPathForTests(folder);
         OpenBuildProject();

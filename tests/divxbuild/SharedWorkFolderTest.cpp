@@ -16,6 +16,7 @@
 #include "platform/files.h"
 #include "platform/runfolder.h"
 #include "support/SecondCopy.h"
+#include "support/TestFiles.h"
 
 #include <gtest/gtest.h>
 #include <linux/magic.h>
@@ -28,6 +29,7 @@
 #include <QDirIterator>
 #include <QProcess>
 #include <QRegularExpression>
+#include <QStandardPaths>
 #include <set>
 
 namespace {
@@ -92,7 +94,7 @@ protected:
     static bool CanGiveToAnotherAccount() {
         const QString tried = AppPath() + "/given";
         const bool given =
-            QDir().mkpath(tried) && ::chown(QFile::encodeName(tried).constData(), kOtherAccount, kOtherAccount) == 0;
+            MakeTestFolder(tried) && ::chown(QFile::encodeName(tried).constData(), kOtherAccount, kOtherAccount) == 0;
         QDir(tried).removeRecursively();
         return given;
     }
@@ -104,7 +106,7 @@ protected:
     }
 
     static void Folder(const QString& path, mode_t mode) {
-        ASSERT_TRUE(QDir().mkpath(path));
+        ASSERT_TRUE(MakeTestFolder(path));
         ASSERT_EQ(::chmod(QFile::encodeName(path).constData(), mode), 0);
     }
 
@@ -449,7 +451,7 @@ TEST_F(SharedWorkFolderTest, ARecordCopiedInWhileTheBuildRunsNamesNothingToTheCl
 // and no other is made.
 TEST_F(SharedWorkFolderTest, TheWorkFolderOfAProgramFolderOnFatStaysTheProgramsAcrossReplugs) {
     const QString image = AppPath() + "/stick.img", stick = AppPath() + "/stick", cache = Cache();
-    ASSERT_TRUE(QDir().mkpath(stick));
+    ASSERT_TRUE(MakeTestFolder(stick));
     {
         QFile file(image);
         ASSERT_TRUE(file.open(QIODevice::WriteOnly) && file.resize(16 << 20));
@@ -470,8 +472,13 @@ TEST_F(SharedWorkFolderTest, TheWorkFolderOfAProgramFolderOnFatStaysTheProgramsA
         struct statfs system {};
         return ::statfs(QFile::encodeName(stick).constData(), &system) == 0 && system.f_type == FUSE_SUPER_MAGIC;
     };
-    if (const auto failed = run("mkfs.vfat", {image}))
-        GTEST_SKIP() << "no FAT file system made: " << failed->toStdString();
+    // An ordinary account's PATH holds no sbin folder, where mkfs.vfat lies.
+    QString mkfs = QStandardPaths::findExecutable("mkfs.vfat");
+    if (mkfs.isEmpty()) mkfs = QStandardPaths::findExecutable("mkfs.vfat", {"/usr/sbin", "/sbin"});
+    if (mkfs.isEmpty()) GTEST_SKIP() << "mkfs.vfat is not installed (Debian package dosfstools)";
+    if (QStandardPaths::findExecutable("fusefat").isEmpty())
+        GTEST_SKIP() << "fusefat is not installed (Debian package fusefat)";
+    if (const auto failed = run(mkfs, {image})) GTEST_SKIP() << "no FAT file system made: " << failed->toStdString();
     const auto plug = [&] { return run("fusefat", {"-o", "rw+", image, stick}, mounted); };
     if (const auto failed = plug()) GTEST_SKIP() << "no FAT file system mounted: " << failed->toStdString();
     const QString programFolder = AppPath();

@@ -21,7 +21,7 @@ namespace {
 class VirtualDubStepsTest : public ::testing::Test {
 protected:
     void SetUp() override {
-        QDir(AppPath()).mkdir("tmp");
+        MakeTestFolder(AppPath() + "/tmp");
         Settings().virtualDubPath = "/opt/vd/VirtualDubMod.exe";
         run = std::make_unique<RunFolder>(AppPath() + "/tmp", "VirtualDubMod.exe");
         QString why;

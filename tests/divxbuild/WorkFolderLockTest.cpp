@@ -12,6 +12,7 @@
 #include "project/ProjectTree.h"
 #include "project/TreeViewToXml.h"
 #include "support/SecondCopy.h"
+#include "support/TestFiles.h"
 
 #include <gtest/gtest.h>
 #include <sys/xattr.h>
@@ -34,7 +35,7 @@ std::string WorkFolderContents() {
 // A part a writer killed in a folder of its own left, copied into folder with
 // all it bears (cp -a), as a user copies it: the copy's path.
 QString CopyOfAPartKilledElsewhere(const QString& folder) {
-    EXPECT_TRUE(MakeFolder(AppPath() + "/desk"));
+    EXPECT_TRUE(MakeTestFolder(AppPath() + "/desk"));
     const QString elsewhere = KilledEncodersPart(AppPath() + "/desk/trip.avi");
     QProcess copy;
     copy.start("cp", {"-a", elsewhere, folder});
@@ -285,7 +286,7 @@ TEST_F(WorkFolderLockTest, AKilledBuildsFilesGoWithTheNextBuildThatDeletesEveryT
 // left, copied here with all it bears (cp -a), stay.
 TEST_F(WorkFolderLockTest, TheNextBuildRemovesThePartsKilledWritersLeftBesideItsOutputOfOtherNames) {
     const QString discs = AppPath() + "/discs";
-    ASSERT_TRUE(MakeFolder(discs));
+    ASSERT_TRUE(MakeTestFolder(discs));
     Settings().NewDivXSaveToFolder = discs;
     OpenBuildProject();
     const QStringList parts{KilledEncodersPart(discs + "/earlier.divx"), KilledEncodersPart(discs + "/ck_2.avi")};
@@ -315,10 +316,10 @@ TEST_F(WorkFolderLockTest, TheNextBuildRemovesThePartsKilledWritersLeftBesideIts
 TEST_F(WorkFolderLockTest, WithoutExtendedAttributesNoFolderIsSweptByName) {
     Settings().deleteTemp = false;  // the work folder keeps what the build leaves in it
     const QString discs = AppPath() + "/discs";
-    ASSERT_TRUE(MakeFolder(discs));
+    ASSERT_TRUE(MakeTestFolder(discs));
     // The account's own work folder, on the file system of its own below: "tmp" is a file of the user's.
     WriteTestFile(AppPath() + "/tmp", "the user's");
-    ASSERT_TRUE(MakeFolder(TestCacheHome()));
+    ASSERT_TRUE(MakeTestFolder(TestCacheHome()));
     Dialogs().AllowMessage("This account builds in a work folder of its own");
     Settings().NewDivXSaveToFolder = discs;
     OpenBuildProject();

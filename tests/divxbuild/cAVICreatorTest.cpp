@@ -178,6 +178,19 @@ TEST(cAVICreator, RaisesTheFailuresOfCreatingTheStream) {
     EXPECT_EQ(AviFile::Open(ProgramFilePath("name.avi"))->StreamInfo(0).name, QString(63, 'n'));
 }
 
+// The system's reason comes whole in any language: in Japanese, that of a
+// missing folder is longer than FFmpeg's own buffer for it.
+TEST(cAVICreator, RaisesTheSystemsWholeReasonInALanguageOfLongWords) {
+    const SystemWordsIn japanese("ja_JP.UTF-8");
+    if (japanese.Missing()) GTEST_SKIP() << *japanese.Missing();
+    const std::shared_ptr<cBmp> frame = Solid(16, 16, 0);
+    cAVICreator writer;
+    SetUpWriter(writer, ProgramFilePath("missing/menu.avi"));
+    const Raised raised = Raise([&] { writer.StreamCreate(*frame); });
+    EXPECT_EQ(raised.text, "Failed to open AVI file: " + SystemErrorText(ENOENT));
+    writer.StreamClose();
+}
+
 // Without FFmpeg no file can be opened: the error says so, with what is missing.
 TEST(cAVICreator, RaisesWhyNoFileCanBeOpenedWithoutFfmpeg) {
     const std::shared_ptr<cBmp> frame = Solid(16, 16, 0);

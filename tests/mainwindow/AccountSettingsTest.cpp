@@ -18,6 +18,7 @@
 #include "support/FileFaults.h"
 #include "support/OtherAccount.h"
 #include "support/SecondCopy.h"
+#include "support/TestFiles.h"
 
 #include <grp.h>
 #include <sys/prctl.h>
@@ -108,18 +109,18 @@ TEST_F(AccountSettingsTest, TheBuiltProgramKeepsTheAccountsSettingsInAFileOfItsO
     const QString shared = AppPath(), owners = ShareProgramFolder();
     const QString planted = shared + "/planted", elsewhere = shared + "/elsewhere";
     const QString plantedFile = SettingsFileIn(planted + "/relx");
-    ASSERT_TRUE(QDir().mkpath(QFileInfo(plantedFile).path()));
+    ASSERT_TRUE(MakeTestFolder(QFileInfo(plantedFile).path()));
     WriteTestFile(plantedFile,
                   "[General]\nShowRulers=-1\n[Tools]\nSub2DivX=" + QFile::encodeName(planted) + "/planted.sh\n");
     for (const QString& path : {planted, planted + "/relx", QFileInfo(plantedFile).path()})
         ASSERT_TRUE(GiveTo(path, kPlanter, 0755));
     ASSERT_TRUE(GiveTo(plantedFile, kPlanter, 0644));
     const QString plantedRules = planted + "/relx/QtProject/qtlogging.ini";
-    ASSERT_TRUE(QDir().mkpath(QFileInfo(plantedRules).path()));
+    ASSERT_TRUE(MakeTestFolder(QFileInfo(plantedRules).path()));
     WriteTestFile(plantedRules, "[Rules]\n*.debug=true\n");
     for (const QString& path : {QFileInfo(plantedRules).path(), plantedRules})
         ASSERT_TRUE(GiveTo(path, kPlanter, 0755));
-    ASSERT_TRUE(QDir().mkpath(elsewhere));
+    ASSERT_TRUE(MakeTestFolder(elsewhere));
     ASSERT_TRUE(GiveTo(elsewhere, kAccount, 0755));
     const QStringList plantedBefore = NamesBelow(planted);
     FileEvents plantedEvents(plantedFile);
@@ -146,7 +147,7 @@ TEST_F(AccountSettingsTest, TheBuiltProgramKeepsTheAccountsSettingsInAFileOfItsO
         {"XDG_CONFIG_HOME at a read-only folder",
          XdgInHome,
          [](const QString& home) {
-             ASSERT_TRUE(QDir().mkpath(home + "/config"));
+             ASSERT_TRUE(MakeTestFolder(home + "/config"));
              ASSERT_TRUE(GiveTo(home + "/config", kAccount, 0555));
          },
          "config",
@@ -163,7 +164,7 @@ TEST_F(AccountSettingsTest, TheBuiltProgramKeepsTheAccountsSettingsInAFileOfItsO
          {elsewhere}},
         {"a home it may not write",
          XdgUnset,
-         [](const QString& home) { ASSERT_TRUE(QDir().mkpath(home)); },
+         [](const QString& home) { ASSERT_TRUE(MakeTestFolder(home)); },
          ".config",
          false,
          {elsewhere},
@@ -238,7 +239,7 @@ TEST_F(AccountSettingsTest, TheBuiltProgramLeavesTheOwnersFileOpenedToAllAndKeep
         const QString home = shared + QString("/home%1").arg(++number);
         ASSERT_TRUE(MakeHome(home, kAccount));
         const QString own = SettingsFileIn(home + "/.config");
-        ASSERT_TRUE(QDir().mkpath(QFileInfo(own).path()));
+        ASSERT_TRUE(MakeTestFolder(QFileInfo(own).path()));
         WriteTestFile(own, accounts);
         for (const QString& path : {home + "/.config", QFileInfo(own).path()})
             ASSERT_TRUE(GiveTo(path, kAccount, 0755));
@@ -309,7 +310,7 @@ QString ConfigInHome(const QString&, const QString& home) { return home + "/conf
 
 // The account's settings file in its place before the start, given to account with mode.
 void PlaceOwnFile(const QString& own, uid_t account, mode_t mode) {
-    ASSERT_TRUE(QDir().mkpath(QFileInfo(own).path()));
+    ASSERT_TRUE(MakeTestFolder(QFileInfo(own).path()));
     WriteTestFile(own, "[General]\nShowRulers=0\n");
     ASSERT_TRUE(GiveTo(own, account, mode));
 }
@@ -319,7 +320,7 @@ const std::vector<StartTold>& StartsTold() {
     static const std::vector<StartTold> told = {
         {"its configuration folder read-only", ConfigInHome,
          [](const QString&, const QString& home) {
-             ASSERT_TRUE(QDir().mkpath(home + "/config"));
+             ASSERT_TRUE(MakeTestFolder(home + "/config"));
              ASSERT_TRUE(GiveTo(home + "/config", kAccount, 0555));
          },
          Own::NotMade, SystemErrorText(EACCES)},
@@ -330,7 +331,7 @@ const std::vector<StartTold>& StartsTold() {
          },
          Own::NotMade, SystemErrorText(ENOTDIR)},
         {"a home it may not write", InHome,
-         [](const QString&, const QString& home) { ASSERT_TRUE(QDir().mkpath(home)); }, Own::NotMade,
+         [](const QString&, const QString& home) { ASSERT_TRUE(MakeTestFolder(home)); }, Own::NotMade,
          SystemErrorText(EACCES), false},
         {"the owner's file unreadable", InHome,
          [](const QString& shared, const QString&) {
@@ -346,7 +347,7 @@ const std::vector<StartTold>& StartsTold() {
         {"its own file another account's, in a folder all may write",
          [](const QString& shared, const QString&) { return shared + "/for-all"; },
          [](const QString& shared, const QString&) {
-             ASSERT_TRUE(QDir().mkpath(shared + "/for-all"));
+             ASSERT_TRUE(MakeTestFolder(shared + "/for-all"));
              ASSERT_TRUE(GiveTo(shared + "/for-all", kPlanter, 01777));
              PlaceOwnFile(SettingsFileIn(shared + "/for-all"), kPlanter, 0644);
          },
@@ -451,7 +452,7 @@ TEST_F(AccountSettingsTest, EveryReaderOfTheSettingsReadsTheAccountsOwnFile) {
     WriteTestFile(converter, "#!/bin/sh\nexit 0\n");
     ASSERT_TRUE(GiveTo(converter, kAccount, 0755));
     const QString own = SettingsFileIn(home + "/config");
-    ASSERT_TRUE(QDir().mkpath(QFileInfo(own).path()));
+    ASSERT_TRUE(MakeTestFolder(QFileInfo(own).path()));
     WriteTestFile(own, "[General]\nStepFrames=7\npic2aviFPS1=12.5\ncliPath=/own/cli.exe\n[Tools]\nSub2DivX=" +
                            QFile::encodeName(converter) + "\n[TitleMenu]\nMenuName=Own titles\n");
     for (const QString& path : {home + "/config", QFileInfo(own).path()}) ASSERT_TRUE(GiveTo(path, kAccount, 0755));
@@ -542,13 +543,13 @@ void GiveToGroup(const QString& path, uid_t owner, gid_t group, mode_t mode) {
 
 // A folder of the superuser's, of that mode, for the case.
 void MakeFolderOfTheSuperuser(const QString& folder, mode_t mode) {
-    ASSERT_TRUE(QDir().mkpath(folder));
+    ASSERT_TRUE(MakeTestFolder(folder));
     ASSERT_TRUE(GiveTo(folder, 0, mode));
 }
 
 // A link at path to target, another account's (placed by it) or the account's.
 void PlaceLink(const QString& target, const QString& path, uid_t account) {
-    ASSERT_TRUE(QDir().mkpath(QFileInfo(path).path()));
+    ASSERT_TRUE(MakeTestFolder(QFileInfo(path).path()));
     ASSERT_TRUE(QFile::link(target, path));
     ASSERT_EQ(::lchown(QFile::encodeName(path).constData(), account, account), 0);
 }
@@ -583,7 +584,7 @@ const PlaceOfOthers kPlacesOfOthers[] = {
      [](const QString& shared) { return shared + "/group"; },
      [](const QString& shared, const QString&) {
          for (const QString& folder : {shared + "/group", shared + "/group/Orvelline"}) {
-             ASSERT_TRUE(QDir().mkpath(folder));
+             ASSERT_TRUE(MakeTestFolder(folder));
              GiveToGroup(folder, kTheAccount, kSharedGroup, 02775);
          }
          WriteTestFile(shared + "/group/Orvelline/Orvelline.ini", kPlanted);
@@ -607,7 +608,7 @@ const PlaceOfOthers kPlacesOfOthers[] = {
      [](const QString&) { return QString(); },
      [](const QString& shared, const QString& home) {
          const QString theirs = shared + "/theirs";
-         ASSERT_TRUE(QDir().mkpath(theirs));
+         ASSERT_TRUE(MakeTestFolder(theirs));
          GiveToGroup(theirs, kTheirs, kSharedGroup, 02775);
          for (const char* name : {"Orvelline.ini", "Orvelline.ini.orvelline.1.part"}) {
              WriteTestFile(theirs + "/" + name, kPlanted);
@@ -786,7 +787,7 @@ TEST_F(AccountSettingsTest, OnlyTheProgramFoldersOwnerKeepsItsSettingsThere) {
     if (const std::optional<std::string> why = NoOtherAccounts()) GTEST_SKIP() << *why;
     const QString shared = AppPath();
     WriteProgramFile("English.Orvelline.exe.xml", "<Language/>");
-    ASSERT_TRUE(QDir().mkpath(shared + "/homes"));
+    ASSERT_TRUE(MakeTestFolder(shared + "/homes"));
     const uid_t accounts[] = {kTheAccount, kMember, 0};
     int number = 0;
     for (const AccountBesideTheOwner& c : kBesideTheOwner) {
@@ -857,7 +858,7 @@ struct QtsFolders {
 // rules and its dialogs' settings, and the program its settings.
 void PlantLinksInPlaceOfSettings(const QString& folder, const QString& notes) {
     for (const QString& held : {folder + "/QtProject", folder + "/Orvelline"}) {
-        ASSERT_TRUE(QDir().mkpath(held));
+        ASSERT_TRUE(MakeTestFolder(held));
         ASSERT_TRUE(GiveTo(held, kTheirs, 0755));
     }
     for (const char* name : {"/QtProject/qtlogging.ini", "/QtProject.conf", "/Orvelline/Orvelline.ini"})
@@ -866,7 +867,7 @@ void PlantLinksInPlaceOfSettings(const QString& folder, const QString& notes) {
 
 // Logging rules of the account's own, in its configuration folder.
 void PlaceOwnLoggingRules(const QString& configuration, uid_t account) {
-    ASSERT_TRUE(QDir().mkpath(configuration + "/QtProject"));
+    ASSERT_TRUE(MakeTestFolder(configuration + "/QtProject"));
     for (const QString& folder : {configuration, configuration + "/QtProject"})
         ASSERT_TRUE(GiveTo(folder, account, 0700));
     WriteTestFile(configuration + "/QtProject/qtlogging.ini", "[Rules]\n");
@@ -877,7 +878,7 @@ const QtsFolders kQtsFolders[] = {
     {"~/.config that all may write",
      [](const QString& home, const QString&, const QString&, QString& planted) {
          planted = home + "/.config";
-         EXPECT_TRUE(QDir().mkpath(planted));
+         EXPECT_TRUE(MakeTestFolder(planted));
          EXPECT_TRUE(GiveTo(planted, kTheAccount, 0777));
          PlantLinksInPlaceOfSettings(planted, home + "/notes.txt");
          return QStringList{"--unset=XDG_CONFIG_HOME", "HOME=" + home};
@@ -894,7 +895,7 @@ const QtsFolders kQtsFolders[] = {
     {"XDG_CONFIG_HOME a folder of the account's that its group may write, the group holding another account",
      [](const QString& home, const QString&, const QString&, QString& planted) {
          planted = home + "/config";
-         EXPECT_TRUE(QDir().mkpath(planted));
+         EXPECT_TRUE(MakeTestFolder(planted));
          GiveToGroup(planted, kTheAccount, kTheAccount, 02775);
          PlantLinksInPlaceOfSettings(planted, home + "/notes.txt");
          return QStringList{"XDG_CONFIG_HOME=" + planted, "HOME=" + home};
@@ -905,7 +906,7 @@ const QtsFolders kQtsFolders[] = {
      [](const QString& home, const QString& theirs, const QString&, QString& planted) {
          PlaceOwnLoggingRules(home + "/.config", kTheAccount);
          planted = theirs + "/.config";
-         EXPECT_TRUE(QDir().mkpath(planted));
+         EXPECT_TRUE(MakeTestFolder(planted));
          EXPECT_TRUE(GiveTo(planted, kTheirs, 0755));
          PlantLinksInPlaceOfSettings(planted, home + "/notes.txt");
          return QStringList{"--unset=XDG_CONFIG_HOME", "HOME=" + theirs};
@@ -959,9 +960,9 @@ TEST_F(AccountSettingsTest, QtKeepsItsOwnSettingsOnlyInAConfigurationFolderOfThe
         const QString folder = shared + QString("/qt%1").arg(number++);
         const QString home = folder + "/home", theirs = folder + "/theirs", notes = home + "/notes.txt";
         const uid_t account = c.superuser ? 0 : kTheAccount;
-        ASSERT_TRUE(QDir().mkpath(folder));
+        ASSERT_TRUE(MakeTestFolder(folder));
         for (const QString& made : {home, home + "-temporary"}) ASSERT_TRUE(MakeHome(made, account));
-        ASSERT_TRUE(QDir().mkpath(theirs));
+        ASSERT_TRUE(MakeTestFolder(theirs));
         ASSERT_TRUE(GiveTo(theirs, kTheirs, 0755));
         WriteTestFile(notes, "the account's notes\n");
         ASSERT_TRUE(GiveTo(notes, account, 0644));

@@ -15,6 +15,8 @@
 #include <functional>
 #include <iostream>
 #include <QEventLoop>
+#include <QFile>
+#include <QFileInfo>
 
 namespace {
 
@@ -46,7 +48,12 @@ protected:
     // Runs start, which starts a program in which every flock fails with
     // ENOLCK; in a pid namespace of its own where ownPids says so.
     static void WithoutLocks(const std::function<void()>& start, [[maybe_unused]] bool ownPids = false) {
-        qputenv("LD_PRELOAD", NO_LOCKS_SHIM);
+        // By its name, found in its folder: the loader splits LD_PRELOAD at
+        // spaces, which the path of a clone may hold.
+        const QFileInfo shim(NO_LOCKS_SHIM);
+        const QByteArray libraryPath = qgetenv("LD_LIBRARY_PATH");
+        qputenv("LD_LIBRARY_PATH", QFile::encodeName(shim.path()) + (libraryPath.isEmpty() ? "" : ":" + libraryPath));
+        qputenv("LD_PRELOAD", QFile::encodeName(shim.fileName()));
 #ifdef __SANITIZE_ADDRESS__
         const QByteArray asanOptions = qgetenv("ASAN_OPTIONS");
         // The preloaded library comes first; and the leak check, which stops
@@ -58,6 +65,11 @@ protected:
         qputenv("ASAN_OPTIONS", asanOptions);
 #endif
         qunsetenv("LD_PRELOAD");
+        if (libraryPath.isNull()) {
+            qunsetenv("LD_LIBRARY_PATH");
+        } else {
+            qputenv("LD_LIBRARY_PATH", libraryPath);
+        }
     }
 
     // A second copy of the test in role without locks, whose start is to name

@@ -3,6 +3,7 @@
 #include "support/OtherAccount.h"
 #include "support/ProgramState.h"
 #include "support/SecondCopy.h"
+#include "support/TestFiles.h"
 
 #include "canvas/Rulers.h"
 #include "mainwindow/Splitter.h"
@@ -18,6 +19,7 @@
 #include <functional>
 #include <iostream>
 #include <memory>
+#include <QAction>
 #include <string>
 
 TEST_F(Form1Test, ClosingWritesTheLayoutAndTheNextStartRestoresIt) {
@@ -84,8 +86,11 @@ TEST_F(Form1Test, SettingsTickTheLanguageAndListTheRecentFiles) {
     EXPECT_FALSE(form->Item("mnuHelpOnTop")->isChecked());
     EXPECT_EQ(form->Status1->Panel("last")->Text(), "Language by Ann");
     EXPECT_FALSE(form->Item("mnuRecent", 0)->isVisible());
-    EXPECT_EQ(form->Item("mnuRecent", 1)->text(), "/p/one.xml");
-    EXPECT_EQ(ControlTag(*form->Item("mnuRecent", 2)), "/p/two.xml");
+    QAction* const first = form->Item("mnuRecent", 1);
+    QAction* const second = form->Item("mnuRecent", 2);
+    ASSERT_TRUE(first && second) << "two recent files listed";
+    EXPECT_EQ(first->text(), "/p/one.xml");
+    EXPECT_EQ(ControlTag(*second), "/p/two.xml");
 }
 
 TEST_F(Form1Test, AnOutdatedLanguageFileShowsTheWarningPicture) {
@@ -142,7 +147,7 @@ TEST_F(Form1Test, TheNextStartRemovesTheSettingsAKilledRunLeftButNotAnotherCopys
 // part; the next start removes it there.
 TEST_F(Form1Test, TheNextStartRemovesTheSettingsAKilledRunLeftBesideTheFileALinkLeadsTo) {
     const QString elsewhere = TestProgramFolder() + "/elsewhere";
-    ASSERT_TRUE(QDir().mkpath(elsewhere));
+    ASSERT_TRUE(MakeTestFolder(elsewhere));
     WriteTestFile(elsewhere + "/settings.ini", "[General]\r\nLeft=100\r\n");
     ASSERT_TRUE(QFile::link(elsewhere + "/settings.ini", SettingsFilePath()));
     const auto Beside = [&] { return QDir(elsewhere).entryList(QDir::Files); };
@@ -236,7 +241,7 @@ TEST_F(Form1Test, AnotherAccountOfASharedProgramFolderKeepsItsSettingsInAFileOfI
         << ReadTestFile(own).toStdString();
 
     const QString ownersConfiguration = shared + "/owner";
-    ASSERT_TRUE(QDir().mkpath(ownersConfiguration));
+    ASSERT_TRUE(MakeTestFolder(ownersConfiguration));
     const QByteArray configuration = qgetenv("XDG_CONFIG_HOME");
     qputenv("XDG_CONFIG_HOME", QFile::encodeName(ownersConfiguration));
     EXPECT_EQ(SettingsFilePath(), settings);

@@ -13,6 +13,7 @@
 #include "support/AddressSpace.h"
 #include "support/BuiltProgram.h"
 #include "support/SecondCopy.h"
+#include "support/TestFiles.h"
 
 #include <sys/stat.h>
 #include <QPushButton>
@@ -25,7 +26,7 @@ constexpr qint64 kGiB = qint64(1) << 30;
 // would ask for size bytes of memory.
 void MakeSparseFile(const QString& path, qint64 size) {
     QFile file(path);
-    ASSERT_TRUE(file.open(QIODevice::WriteOnly | QIODevice::Truncate));
+    ASSERT_TRUE(file.open(QIODevice::WriteOnly | QIODevice::Truncate, kUsersFileModes));
     ASSERT_TRUE(file.resize(size));
 }
 

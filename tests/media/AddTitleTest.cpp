@@ -249,9 +249,9 @@ TEST_F(AddTitleTest, AMovieThatCannotBeReadIsToldAndGivesNoTitle) {
     ASSERT_TRUE(MakeAviFixture(swapped, MediaFixture{}) && ReorderIdx1(swapped, Idx1Order::TwoFramesSwapped));
     for (const auto& [movie, reason] : std::vector<std::pair<QString, QString>>{
              {TestProgramFolder() + "/missing.avi", SystemErrorText(ENOENT)},
-             {TestProgramFolder() + "/folder.avi", ""},
+             {TestProgramFolder() + "/folder.avi", SystemErrorText(EISDIR)},
              {notAvi, "not an AVI file"},
-             {truncated, ""},
+             {truncated, "chunk runs past its list"},
              {swapped, "the index names "},
          }) {
         SCOPED_TRACE(movie.toStdString());

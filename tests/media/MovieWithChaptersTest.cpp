@@ -6,6 +6,7 @@
 #include "media/MovieWithChapters.h"
 #include "project/ElementNodes.h"
 #include "project/TreeViewToXml.h"
+#include "support/TestFiles.h"
 
 #include <QAction>
 #include <QDir>
@@ -120,7 +121,7 @@ protected:
     void SetUp() override {
         Form1Test::SetUp();
         const QString folder = AppPath() + QString::fromUtf8("/Program \"Files\" 'ä'");
-        ASSERT_TRUE(QDir().mkpath(folder));
+        ASSERT_TRUE(MakeTestFolder(folder));
         SetAppPathForTests(folder);
         form = Start();
         QObject::connect(form->Item("mnuCreateDivX"), &QAction::triggered, [this] { ++builds; });
@@ -304,7 +305,7 @@ TEST_F(MovieWithChaptersTest, AnIntroVideoThatCannotServe) {
         std::function<void()> make;
         QStringList messages;
     } cases[] = {
-        {"folder", [&] { QDir().mkpath(intro); }, {intro + kMissingIntro}},
+        {"folder", [&] { MakeTestFolder(intro); }, {intro + kMissingIntro}},
         {"empty",
          [&] { WriteTestFile(intro, ""); },
          {"Error geting info for file\r\n" + intro, "Error geting info for file\r\n" + intro}},

@@ -1,3 +1,4 @@
+#include "divxbuild/BuildFiles.h"
 #include "platform/batchjob.h"
 #include "platform/batchoutputwindow.h"
 #include "platform/batchrunner.h"
@@ -26,8 +27,6 @@ QString WriteBatch(const QString& path, const QStringList& lines) {
     WriteTestFile(path, (lines.join("\r\n") + "\r\n").toUtf8());
     return path;
 }
-
-QString Quoted(const QString& text) { return '"' + text + '"'; }
 
 StandInRequest Printing(const QStringList& lines, int exitCode = 0) {
     StandInRequest request;

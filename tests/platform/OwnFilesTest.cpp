@@ -100,7 +100,7 @@ bool FailCallsOn(std::initializer_list<long> calls, int descriptor, int error) {
 TEST(OwnFiles, AWalkThatCannotFinishJudgesNothingTheAccountsOwn) {
     const QString own = AppPath() + "/own";
     const QString file = own + "/folder/settings.ini";
-    ASSERT_TRUE(QDir().mkpath(QFileInfo(file).path()));
+    ASSERT_TRUE(MakeTestFolder(QFileInfo(file).path()));
     WriteTestFile(file, "[General]\n");
     ASSERT_TRUE(JudgeOwnFile(file, {own}).fault == Fault::None) << "a walk that finishes judges the file";
     bool noFilters = false;  // the system refuses the filters that fail a call
@@ -205,7 +205,7 @@ std::optional<bool> JudgedWithLists(const AccountLists& lists, const QString& pa
 TEST(OwnFiles, AFolderItsGroupMayWriteIsTheAccountsOwnOnlyWhereTheGroupHoldsNoOtherAccount) {
     const Account me = ThisAccount();
     const QString own = AppPath() + "/own", shared = own + "/shared", file = shared + "/settings.ini";
-    ASSERT_TRUE(QDir().mkpath(shared));
+    ASSERT_TRUE(MakeTestFolder(shared));
     WriteTestFile(file, "[General]\n");
     ASSERT_EQ(::chown(QFile::encodeName(shared).constData(), me.user, me.group), 0);
     ASSERT_EQ(::chmod(QFile::encodeName(shared).constData(), 0775), 0);
@@ -233,7 +233,7 @@ TEST(OwnFiles, AFolderItsGroupMayWriteIsTheAccountsOwnOnlyWhereTheGroupHoldsNoOt
     }
 
     ASSERT_EQ(::chmod(QFile::encodeName(shared).constData(), 0755), 0);
-    if (!AllowByAccessList(file, me.user + 1)) GTEST_SKIP() << "the file system keeps no access control lists";
+    if (const auto allowed = AllowByAccessList(file, me.user + 1); !allowed) GTEST_SKIP() << allowed.message();
     const std::optional<bool> listed = JudgedWithLists(cases[0].lists, file, own, Fault::OthersWriteFile, file);
     ASSERT_TRUE(listed.has_value());
     EXPECT_TRUE(*listed) << "an access control list";

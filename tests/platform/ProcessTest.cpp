@@ -1,3 +1,4 @@
+#include "divxbuild/BuildFiles.h"
 #include "platform/batchrunner.h"
 #include "platform/endsignals.h"
 #include "platform/files.h"
@@ -129,14 +130,17 @@ TEST(Process, WhatAProgramOfARunLeftRunningEndsWithIt) {
     const WaitingPipe work(folder + "/work"), go(folder + "/go");
     const QString program =
         WriteRunScript(folder + "/leaves.sh", "exec 3<>\"$folder/go\"\n" + kChildAndHelper + "read -t 600 <&3\n");
-    QTimer::singleShot(0, [&] {  // as the run goes on
+    // Queued with the test's locals and dropped with them, where the test
+    // returns before its run's loop has taken it.
+    const QObject whileItRuns;
+    QTimer::singleShot(0, &whileItRuns, [&] {  // as the run goes on
         told.Take(2);
         EXPECT_TRUE(go.LetGo());
         // A run that waits for what it left ends once that is killed.
         if (!told.AllEndWithin(kProcessWaitMs)) told.EndAll();
     });
 
-    const RunResult result = RunAndWait(program, WindowStyle::Hidden, folder);
+    const RunResult result = RunAndWait(Quoted(program), WindowStyle::Hidden, folder);
 
     EXPECT_TRUE(result.ok) << result.error.toStdString();
 }
@@ -167,7 +171,8 @@ read -t 600 <&3
     pid_t toolId = 0, leftId = 0;
     std::unique_ptr<WatchedProcess> usersTool, left;
     std::thread runsEnd;
-    QTimer::singleShot(0, [&] {
+    const QObject whileItRuns;
+    QTimer::singleShot(0, &whileItRuns, [&] {
         told.Take(4);
         const pid_t guard = ParentOf(told.Id("wrapper"));
         ASSERT_GT(guard, 1);
@@ -190,7 +195,7 @@ read -t 600 <&3
         });
     });
 
-    const RunResult result = RunAndWait(program, WindowStyle::Hidden, folder);
+    const RunResult result = RunAndWait(Quoted(program), WindowStyle::Hidden, folder);
 
     if (runsEnd.joinable()) runsEnd.join();
     EXPECT_FALSE(result.ok);
@@ -225,7 +230,8 @@ read -t 600 <&3
 )");
     std::unique_ptr<WatchedProcess> launching, left;
     pid_t leftId = 0;
-    QTimer::singleShot(0, [&] {
+    const QObject whileItRuns;
+    QTimer::singleShot(0, &whileItRuns, [&] {
         ASSERT_EQ(told.Next(), "ran");
         ASSERT_TRUE(StartProgram(launcher));
         launching = std::make_unique<WatchedProcess>(pid_t(told.Next().toInt()));
@@ -236,7 +242,7 @@ read -t 600 <&3
         EXPECT_TRUE(go.LetGo());
     });
 
-    const RunResult result = RunAndWait(program, WindowStyle::Hidden, folder);
+    const RunResult result = RunAndWait(Quoted(program), WindowStyle::Hidden, folder);
 
     EXPECT_TRUE(result.ok) << result.error.toStdString();
     ASSERT_TRUE(left);
@@ -252,6 +258,8 @@ read -t 600 <&3
 // process group does), their run lives on: it holds its folder's lock, and
 // the next run's sweep leaves its folder until it has ended.
 TEST(Process, ARunThatOutlivesItsProgramAndGuardKeepsItsFolder) {
+    // Under a tracer the stops sent below are the tracer's to pass on.
+    if (const std::optional<std::string> why = TracedHere()) GTEST_SKIP() << *why;
     if (IsSecondCopy()) UseFirstCopysProgramFolder();
     const QString parent = TestProgramFolder() + "/work folder";
     const QString program = TestProgramFolder() + "/wrapper.sh";
@@ -259,11 +267,11 @@ TEST(Process, ARunThatOutlivesItsProgramAndGuardKeepsItsFolder) {
         RunFolder run(parent, "wrapper.sh");
         QString why;
         ASSERT_TRUE(run.Make(why)) << why.toStdString();
-        RunAndWait(program, WindowStyle::Hidden, run.Path());
+        RunAndWait(Quoted(program), WindowStyle::Hidden, run.Path());
         ADD_FAILURE() << "the run ended before it was killed";
         return;
     }
-    ASSERT_TRUE(QDir().mkpath(parent));
+    ASSERT_TRUE(MakeTestFolder(parent));
     ToldProcesses told(TestProgramFolder() + "/told");
     const WaitingPipe work(TestProgramFolder() + "/work");
     WriteRunScript(program, "echo \"wrapper $$\" >\"$folder/told\"\nread -t 600 <>\"$folder/work\"\n");
@@ -397,12 +405,12 @@ TEST_P(GuardFaultTest, TheRunStartsNothingAndSaysWhy) {
             ASSERT_TRUE(FailCall(__NR_rt_sigprocmask, SIG_SETMASK, EINVAL));
         }
         if (fault == GuardFault::NoLifePipe) descriptors = OpenNoMoreDescriptors();
-        const RunResult refused = RunAndWait(program, WindowStyle::Hidden, TestProgramFolder());
+        const RunResult refused = RunAndWait(Quoted(program), WindowStyle::Hidden, TestProgramFolder());
         if (descriptors) ::setrlimit(RLIMIT_NOFILE, &*descriptors);
         EXPECT_EQ(refused.error, refusal);
         EXPECT_FALSE(FileExists(ran)) << "the program ran";
         if (!descriptors) return;
-        const RunResult next = RunAndWait(program, WindowStyle::Hidden, TestProgramFolder());
+        const RunResult next = RunAndWait(Quoted(program), WindowStyle::Hidden, TestProgramFolder());
         EXPECT_TRUE(next.ok) << next.error.toStdString();
         EXPECT_TRUE(FileExists(ran));
         return;
@@ -492,14 +500,15 @@ TEST_P(GuardWatchFaultTest, TheRunEndsWithTheCallAndWhyAndNothingUngathered) {
     }
     ToldProcesses told(folder + "/told");
     const WaitingPipe work(folder + "/work"), go(folder + "/go");
-    QTimer::singleShot(0, [&] {
+    const QObject whileItRuns;
+    QTimer::singleShot(0, &whileItRuns, [&] {
         told.Take(3);
         EXPECT_TRUE(go.LetGo());
         // A program that the guard did not end waits on: ended here, so that the run ends.
         if (fault.whileTheProgramLives && !told.AllEndWithin(kProcessWaitMs)) told.EndAll();
     });
 
-    const RunResult result = RunAndWait(program, WindowStyle::Hidden, folder);
+    const RunResult result = RunAndWait(Quoted(program), WindowStyle::Hidden, folder);
 
     EXPECT_EQ(result.error, Failure(fault, program));
     EXPECT_TRUE(told.AllEndWithin(kProcessWaitMs));

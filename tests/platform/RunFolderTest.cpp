@@ -48,7 +48,7 @@ QStringList EntriesOf(const QString& folder) {
 
 // A folder of the user's, holding a file.
 QString UsersFolder(const QString& path) {
-    EXPECT_TRUE(QDir().mkpath(path));
+    EXPECT_TRUE(MakeTestFolder(path));
     WriteTestFile(path + "/notes.txt", "the user's");
     return path;
 }
@@ -95,7 +95,7 @@ QStringList LookAlikesChanged(const QStringList& lookAlikes) {
 
 TEST(RunFolder, IsPrivateAndGoesWithAllItHoldsButNotWhatItsLinksLeadTo) {
     const QString parent = AppPath() + "/tmp";
-    ASSERT_TRUE(QDir().mkpath(parent));
+    ASSERT_TRUE(MakeTestFolder(parent));
     const QString outside = UsersFolder(AppPath() + "/outside");
     QString path;
     {
@@ -126,7 +126,7 @@ TEST(RunFolder, IsPrivateAndGoesWithAllItHoldsButNotWhatItsLinksLeadTo) {
 // is taken by the next run folder made there.
 TEST(RunFolder, AFolderSwappedAwayAtItsEndIsTakenByTheNextRun) {
     const QString parent = AppPath() + "/tmp";
-    ASSERT_TRUE(QDir().mkpath(parent));
+    ASSERT_TRUE(MakeTestFolder(parent));
     const QString users = UsersFolder(AppPath() + "/users");
     const struct {
         const char* swappedIn;
@@ -185,7 +185,7 @@ TEST(RunFolder, TheNextRunFolderTakesWhatAKilledRunLeftAndNothingElse) {
         EXPECT_EQ(ReadTestFile(living.File("vDub.vcf")), "the living run's");
         return;
     }
-    ASSERT_TRUE(QDir().mkpath(parent));
+    ASSERT_TRUE(MakeTestFolder(parent));
 
     const int killed = KilledRunWithItsFolderFull(parent);
     ASSERT_TRUE(WIFSIGNALED(killed)) << killed;
@@ -204,7 +204,7 @@ TEST(RunFolder, TheNextRunFolderTakesWhatAKilledRunLeftAndNothingElse) {
     ASSERT_TRUE(QFileInfo(living).isDir()) << said.toStdString();
 
     const QString earlier = parent + "/cli.exe.orvelline.run-abc123";
-    ASSERT_TRUE(QDir().mkpath(earlier));
+    ASSERT_TRUE(MakeTestFolder(earlier));
     WriteTestFile(earlier + "/vid-0.avi", "left by an earlier version's encoder");
     const QByteArray earlierName = QFile::encodeName(QFileInfo(earlier).fileName());
     const bool earlierMarked = ::setxattr(QFile::encodeName(earlier).constData(), "user.orvelline.run",
@@ -305,7 +305,7 @@ int KilledMakingItAtItsRename(const QString& tmp) {
 // still taken by the next run, and a living run's and the user's look-alikes stay.
 TEST(RunFolder, WhereTheWorkFolderKeepsNoNotesOrNoLocksAKilledRunsFolderIsStillTaken) {
     const QString parent = AppPath() + "/tmp";
-    ASSERT_TRUE(QDir().mkpath(parent));
+    ASSERT_TRUE(MakeTestFolder(parent));
     const auto sweptAsItMust = [&parent] {
         const QString faults = FaultsOfTheNextSweep(parent);
         if (!faults.isEmpty()) std::cout << faults.toStdString() << std::endl;
@@ -391,7 +391,7 @@ std::optional<int> UsersFilesKeptThroughSwaps(const QString& parent, const QStri
 // work folder goes; and no run folder is made where another user may write.
 TEST(WorkFolderSweep, AnotherUserSwappingAMarkedFolderForALinkDeletesNothingOutsideIt) {
     const QString parent = AppPath() + "/tmp";
-    ASSERT_TRUE(QDir().mkpath(parent));
+    ASSERT_TRUE(MakeTestFolder(parent));
     const struct {
         const char* sweep;
         const char* marked;
@@ -420,7 +420,7 @@ TEST(WorkFolderSweep, AnotherUserSwappingAMarkedFolderForALinkDeletesNothingOuts
 // made, but not opened.
 TEST(RunFolder, AFolderThatCannotBeOpenedIsToldWithItsReasonAndLeavesNothing) {
     const QString parent = AppPath() + "/tmp";
-    ASSERT_TRUE(QDir().mkpath(parent));
+    ASSERT_TRUE(MakeTestFolder(parent));
     RunFolder run(parent, "cli.exe");
     QString why;
     rlimit saved{};
@@ -558,14 +558,14 @@ TEST(OwnFolder, WhatACopyKilledWhileMakingItLeftGoesWithTheNextHold) {
     const QStringList killed = EntriesStarting(AppPath(), "tmp.orvelline.new-");
     ASSERT_EQ(killed.size(), 1);
     EXPECT_EQ(EntriesOf(AppPath() + "/" + killed.first()), QStringList{OwnFolderMarkName()});
-    ASSERT_TRUE(QDir().mkpath(tmp + ".orvelline.new-Empty1"));  // killed before its mark
+    ASSERT_TRUE(MakeTestFolder(tmp + ".orvelline.new-Empty1"));  // killed before its mark
     const QString cut = tmp + ".orvelline.new-Cut001";          // killed while it wrote its mark
-    ASSERT_TRUE(QDir().mkpath(cut));
+    ASSERT_TRUE(MakeTestFolder(cut));
     struct stat cutStatus {};
     ASSERT_EQ(::stat(QFile::encodeName(cut).constData(), &cutStatus), 0);
     WriteTestFile(cut + "/" + OwnFolderMarkName(), "tmp\n" + QByteArray::number(quint64(cutStatus.st_ino)).left(2));
     const QString usersMark = tmp + ".orvelline.new-LOCK01";
-    ASSERT_TRUE(QDir().mkpath(usersMark));
+    ASSERT_TRUE(MakeTestFolder(usersMark));
     WriteTestFile(usersMark + "/" + OwnFolderMarkName(), "the user's");
     const QStringList users = {UsersFolder(tmp + ".orvelline.new-Usr123"), UsersFolder(tmp + ".orvelline.new-abc1234"),
                                UsersFolder(tmp + ".orvelline.old-abc123")};

@@ -133,6 +133,29 @@ TEST(ProgramSettings, SecondStartRestoresWhatTheFirstClosed) {
     EXPECT_EQ(s.RecentFiles, QStringList({"/home/u/a.xml", "/home/u/b b.xml"}));
 }
 
+// Whatever the account's umask, the settings file the program makes is its
+// account's alone to write, so that the next start reads it and the next close
+// writes it again; what else the umask leaves stays.
+TEST(ProgramSettings, ASettingsFileMadeUnderAnyUmaskIsTheAccountsOwn) {
+    for (const auto& [umask, mode] : {std::pair{mode_t(0), 0644}, {mode_t(002), 0644}, {mode_t(077), 0600}}) {
+        SCOPED_TRACE(umask);
+        QFile::remove(SettingsFilePath());
+        struct Umask {
+            mode_t previous;
+            ~Umask() { ::umask(previous); }
+        } given{::umask(umask)};
+        StartProgram();
+        Settings().Left = 1500;
+        EXPECT_EQ(SaveValues(), std::nullopt);
+        struct stat made {};
+        ASSERT_EQ(::stat(QFile::encodeName(SettingsFilePath()).constData(), &made), 0);
+        EXPECT_EQ(made.st_mode & 0777, mode_t(mode));
+        StartProgram();
+        EXPECT_EQ(Settings().Left, 1500);
+        EXPECT_EQ(SaveValues(), std::nullopt);
+    }
+}
+
 TEST(ProgramSettings, NumbersKeepTheirDotUnderALocaleWithADecimalComma) {
     CommaLocale comma;
     SKIP_WITHOUT_COMMA_LOCALE(comma);
@@ -352,7 +375,7 @@ TEST(ProgramSettings, ASettingsFileThatIsNoFileIsToldAtTheStartAndLeftInPlace) {
 // the start says: they are neither read nor written, and stay.
 TEST(ProgramSettings, ASettingsLinkIsKeptWhetherItLeadsNowhereOrInALoop) {
     const QString kept = TestProgramFolder() + "/kept/settings.ini";
-    ASSERT_TRUE(QDir().mkpath(QFileInfo(kept).path()));
+    ASSERT_TRUE(MakeTestFolder(QFileInfo(kept).path()));
     const struct {
         const char* what;
         QString target;
@@ -449,7 +472,7 @@ TEST(ProgramSettings, TheOwnersSettingsWhereOthersMayChangeTheWayAreNeitherReadN
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(c.what);
-        ASSERT_TRUE(QDir().mkpath(open));
+        ASSERT_TRUE(MakeTestFolder(open));
         ASSERT_EQ(::chmod(QFile::encodeName(open).constData(), 01777), 0);
         c.prepare();
         const QStringList before = NamesBelow(folder);
@@ -482,7 +505,7 @@ TEST(ProgramSettings, ASettingsFileOthersMayWriteOrAnotherAccountOwnsIsNeitherRe
          othersWrite, file},
         {"writable by another account by an access control list",
          [&]() -> std::optional<std::string> {
-             if (!AllowByAccessList(file, ::geteuid() + 1)) return "the file system keeps no access control lists";
+             if (const auto allowed = AllowByAccessList(file, ::geteuid() + 1); !allowed) return allowed.message();
              return std::nullopt;
          },
          othersWrite, file},

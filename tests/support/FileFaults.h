@@ -4,6 +4,7 @@
 // refused, when it renames a file.
 
 #include "platform/files.h"
+#include "support/TestFiles.h"
 
 #include <fcntl.h>
 #include <gtest/gtest.h>
@@ -597,7 +598,8 @@ inline void ExpectWritesRefused(std::initializer_list<WriteFault> faults, const 
                                 const std::function<bool(const QString& reason)>& refused) {
     const auto Write = [&] {
         QFile file(path);
-        return file.open(QIODevice::WriteOnly | QIODevice::Truncate) && file.write(earlier) == earlier.size();
+        return file.open(QIODevice::WriteOnly | QIODevice::Truncate, kUsersFileModes) &&
+               file.write(earlier) == earlier.size();
     };
     for (const WriteFault fault : faults) {
         std::optional<bool> asItMust;

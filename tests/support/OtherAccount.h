@@ -2,6 +2,8 @@
 // Other accounts of an installation several accounts share: user ids of their
 // own, which only the superuser can take, each with a home folder of its own.
 
+#include "support/TestFiles.h"
+
 #include <fcntl.h>
 #include <grp.h>
 #include <gtest/gtest.h>
@@ -16,8 +18,10 @@
 #include <cstdio>
 #include <cstring>
 #include <optional>
+#include <QByteArray>
 #include <QDir>
 #include <QFile>
+#include <QList>
 #include <QString>
 #include <QStringList>
 #include <string>
@@ -48,11 +52,24 @@ inline ::testing::AssertionResult GiveTo(const QString& path, uid_t account, mod
     return ::testing::AssertionSuccess();
 }
 
+// Whether user id account has a place in this process's user namespace (all
+// have outside one; inside `unshare -r` only the account's own is mapped).
+inline bool MappedHere(uid_t account) {
+    for (const QByteArray& line : ReadTestFile("/proc/self/uid_map").split('\n')) {
+        const QList<QByteArray> range = line.simplified().split(' ');
+        if (range.size() == 3 && account >= range[0].toULongLong() &&
+            account - range[0].toULongLong() < range[2].toULongLong())
+            return true;
+    }
+    return false;
+}
+
 // Lets account read and write the file, or enter and write in the folder, by
-// an access control list beside its mode.
-inline bool AllowByAccessList(const QString& path, uid_t account) {
+// an access control list beside its mode; where it cannot, says why.
+inline ::testing::AssertionResult AllowByAccessList(const QString& path, uid_t account) {
     struct stat status {};
-    if (::stat(QFile::encodeName(path).constData(), &status) != 0) return false;
+    if (::stat(QFile::encodeName(path).constData(), &status) != 0)
+        return ::testing::AssertionFailure() << "no file " << path.toStdString();
     const uint16_t owner = (status.st_mode >> 6) & 7, group = (status.st_mode >> 3) & 7, others = status.st_mode & 7;
     const uint16_t granted = S_ISDIR(status.st_mode) ? 7 : 6;
     struct [[gnu::packed]] Entry {
@@ -69,7 +86,15 @@ inline bool AllowByAccessList(const QString& path, uid_t account) {
             {0x04, group, kNone},
             {0x10, granted, kNone},
             {0x20, others, kNone}}};
-    return ::setxattr(QFile::encodeName(path).constData(), "system.posix_acl_access", &list, sizeof list, 0) == 0;
+    if (::setxattr(QFile::encodeName(path).constData(), "system.posix_acl_access", &list, sizeof list, 0) == 0)
+        return ::testing::AssertionSuccess();
+    const int error = errno;
+    if (error == EOPNOTSUPP) return ::testing::AssertionFailure() << "the file system keeps no access control lists";
+    if (!MappedHere(account))
+        return ::testing::AssertionFailure() << "no access control list can name user id " << account
+                                             << ", which this user namespace does not map";
+    return ::testing::AssertionFailure() << "no access control list could be set on " << path.toStdString() << ": "
+                                         << std::strerror(error);
 }
 
 // Makes home, the account's alone.

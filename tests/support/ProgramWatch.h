@@ -30,11 +30,13 @@
 
 // A named pipe the programs write a line each into, "$$ $PWD" for instance,
 // read without blocking once a line has come or the wait's bound has passed.
+// Held open to write too, so that a wait between one writer's end and the
+// next one's line sleeps: with no writer, the pipe would show its end at once.
 class ToldLines {
 public:
     explicit ToldLines(const QString& path) {
         EXPECT_EQ(::mkfifo(QFile::encodeName(path).constData(), 0600), 0);
-        pipe_ = ::open(QFile::encodeName(path).constData(), O_RDONLY | O_NONBLOCK | O_CLOEXEC);
+        pipe_ = ::open(QFile::encodeName(path).constData(), O_RDWR | O_NONBLOCK | O_CLOEXEC);
         EXPECT_GE(pipe_, 0);
     }
     ~ToldLines() { ::close(pipe_); }

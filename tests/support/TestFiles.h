@@ -5,15 +5,33 @@
 
 #include <gtest/gtest.h>
 #include <QByteArray>
+#include <QDir>
 #include <QDirIterator>
 #include <QFile>
+#include <QFileInfo>
 #include <QString>
 #include <QStringEncoder>
 
+// The modes of a user's own file and folder, whatever the umask (which may
+// take more): writable by their owner alone, as the program wants its files.
+inline constexpr QFileDevice::Permissions kUsersFileModes =
+    QFileDevice::ReadOwner | QFileDevice::WriteOwner | QFileDevice::ReadGroup | QFileDevice::ReadOther;
+inline constexpr QFileDevice::Permissions kUsersFolderModes =
+    kUsersFileModes | QFileDevice::ExeOwner | QFileDevice::ExeGroup | QFileDevice::ExeOther;
+
+// A new file is a user's own (kUsersFileModes).
 inline void WriteTestFile(const QString& path, const QByteArray& bytes) {
     QFile file(path);
-    EXPECT_TRUE(file.open(QIODevice::WriteOnly)) << path.toStdString();
+    EXPECT_TRUE(file.open(QIODevice::WriteOnly, kUsersFileModes)) << path.toStdString();
     file.write(bytes);
+}
+
+// Makes folder and those above it that are missing, each a user's own
+// (kUsersFolderModes). Whether it is there.
+inline bool MakeTestFolder(const QString& folder) {
+    const QFileInfo made(folder);
+    if (made.isDir()) return true;
+    return MakeTestFolder(made.absolutePath()) && QDir().mkdir(made.absoluteFilePath(), kUsersFolderModes);
 }
 
 // Writes a program for the test to run (a script with its #! line), readable

@@ -42,8 +42,10 @@
 #include "TestWindows.h"
 
 #include <gtest/gtest.h>
+#include <sys/statvfs.h>
 #include <memory>
 #include <QApplication>
+#include <QDir>
 #include <QFile>
 #include <QTemporaryDir>
 
@@ -59,9 +61,22 @@ std::unique_ptr<DialogScript>& CurrentScript() {
     return script;
 }
 
+// Where each test's program folder is made: the temporary folder, unless its
+// file system may not run programs (a noexec /tmp, as hardened systems mount
+// it), for the stand-ins, scripts and copies a test runs from there; then
+// beside the test binary, which runs where it is.
+QString ProgramFoldersParent() {
+    struct statvfs system {};
+    const QString temporary = QDir::tempPath();
+    if (::statvfs(QFile::encodeName(temporary).constData(), &system) == 0 && !(system.f_flag & ST_NOEXEC))
+        return temporary;
+    return QCoreApplication::applicationDirPath();
+}
+
 class PerTestSetup : public ::testing::EmptyTestEventListener {
     void OnTestStart(const ::testing::TestInfo&) override {
-        folder_ = std::make_unique<QTemporaryDir>();
+        static const QString parent = ProgramFoldersParent();
+        folder_ = std::make_unique<QTemporaryDir>(parent + "/" + QCoreApplication::applicationName() + "-XXXXXX");
         SetAppPathForTests(folder_->path());
         if (!IsSecondCopy()) qputenv("XDG_CACHE_HOME", QFile::encodeName(TestCacheHome()));
         ResetProgramState();
