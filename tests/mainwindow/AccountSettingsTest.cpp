@@ -1077,13 +1077,13 @@ TEST_F(AccountSettingsTest, TheBuiltProgramKeepsItsCachesAndDataOutOfFoldersOthe
     for (const QString& made : {home, home + "-temporary"}) ASSERT_TRUE(MakeHome(made, kTheAccount));
     for (const QString& shared : {cache, data}) MakeFolderOfTheSuperuser(shared, 01777);
     for (const QString& theirsMade : {theirs, cache + "/fontconfig", data + "/fonts"}) {
-        ASSERT_TRUE(QDir().mkpath(theirsMade));
+        ASSERT_TRUE(MakeTestFolder(theirsMade));
         ASSERT_TRUE(GiveTo(theirsMade, kTheirs, 0777));
     }
     WriteTestFile(notes, "the account's notes\n");
     ASSERT_TRUE(GiveTo(notes, kTheAccount, 0644));
     const QString ownFonts = home + "/.fonts", theirFont = data + "/fonts/theirs.ttf";
-    ASSERT_TRUE(QDir().mkpath(ownFonts) && GiveTo(ownFonts, kTheAccount, 0755));
+    ASSERT_TRUE(MakeTestFolder(ownFonts) && GiveTo(ownFonts, kTheAccount, 0755));
     for (const auto& [copy, owner] : {std::pair{ownFonts + "/own.ttf", kTheAccount}, {theirFont, kTheirs}}) {
         ASSERT_TRUE(QFile::copy(font, copy));
         ASSERT_TRUE(GiveTo(copy, owner, 0644));
@@ -1129,7 +1129,7 @@ TEST_F(AccountSettingsTest, TheBuiltProgramKeepsOnlyQtsFileOfAnotherAccountFromU
         for (const QString& made : {home, home + "-temporary"}) ASSERT_TRUE(MakeHome(made, kTheAccount));
         const QString fonts = configuration + "/fontconfig/fonts.conf", qts = configuration + "/" + c.name;
         for (const QString& made : {QFileInfo(fonts).path(), configuration + "/QtProject"})
-            ASSERT_TRUE(QDir().mkpath(made));
+            ASSERT_TRUE(MakeTestFolder(made));
         WriteTestFile(fonts, "<?xml version=\"1.0\"?>\n<fontconfig></fontconfig>\n");
         WriteTestFile(qts, "[Rules]\n*.debug=true\n");
         for (const QString& own : {configuration, QFileInfo(fonts).path(), configuration + "/QtProject"})
@@ -1149,7 +1149,7 @@ TEST_F(AccountSettingsTest, TheBuiltProgramKeepsOnlyQtsFileOfAnotherAccountFromU
 TEST_F(AccountSettingsTest, TheBuiltProgramReadsNothingOfTheSystemsFoldersThatOthersMayChange) {
     CopyProgramData(QString());  // before the watch on the language file
     const QString open = AppPath() + "/open", rules = open + "/QtProject/qtlogging.ini";
-    ASSERT_TRUE(QDir().mkpath(QFileInfo(rules).path()));
+    ASSERT_TRUE(MakeTestFolder(QFileInfo(rules).path()));
     WriteTestFile(rules, "[Rules]\n*.debug=true\n");
     ASSERT_EQ(::chmod(QFile::encodeName(open).constData(), 0777), 0);
     FileEvents rulesEvents(rules);
@@ -1180,7 +1180,7 @@ struct FoldersNotGiven {
 // Where the account's settings file is there, its own, asking for no rulers.
 void PlaceOwnSettings(const QString& configuration) {
     const QString own = SettingsFileIn(configuration);
-    ASSERT_TRUE(QDir().mkpath(QFileInfo(own).path()));
+    ASSERT_TRUE(MakeTestFolder(QFileInfo(own).path()));
     for (const QString& folder : {configuration, QFileInfo(own).path()}) ASSERT_TRUE(GiveTo(folder, kTheAccount, 0700));
     WriteTestFile(own, "[General]\nShowRulers=0\n");
     ASSERT_TRUE(GiveTo(own, kTheAccount, 0600));
@@ -1197,7 +1197,7 @@ const FoldersNotGiven kFoldersNotGiven[] = {
      [](const QString& home, const QString& folder) {
          PlaceOwnSettings(home + "/.config");
          for (const char* open : {"/cache", "/data"}) MakeFolderOfTheSuperuser(folder + open, 01777);
-         EXPECT_TRUE(QDir().mkpath(home + "/.local/share"));
+         EXPECT_TRUE(MakeTestFolder(home + "/.local/share"));
          EXPECT_TRUE(GiveTo(home + "/.local", kTheAccount, 0777));
          return QStringList{"XDG_CACHE_HOME=" + folder + "/cache", "XDG_DATA_HOME=" + folder + "/data"};
      },

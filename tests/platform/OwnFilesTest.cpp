@@ -135,7 +135,7 @@ TEST(OwnFiles, AWalkThatCannotFinishJudgesNothingTheAccountsOwn) {
 
     // A step beyond a folder of the account's that all may write.
     const QString open = own + "/open", beyond = open + "/deeper/settings.ini";
-    ASSERT_TRUE(QDir().mkpath(QFileInfo(beyond).path()));
+    ASSERT_TRUE(MakeTestFolder(QFileInfo(beyond).path()));
     ASSERT_EQ(::chmod(QFile::encodeName(open).constData(), 0777), 0);
     ASSERT_EQ(JudgeOwnFolder(open, {own}).fault, Fault::OthersChangeFolder);
     for (const QString& at : {open + "/deeper", beyond})
