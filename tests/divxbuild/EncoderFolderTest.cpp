@@ -123,7 +123,10 @@ TEST_F(EncoderFolderTest, AUsersFileCopiedBesideTheVideoDuringTheEncodeStays) {
     Settings().MethodForPicToMenu = 1;
     Settings().cliPath = StandIn("waiting-cli", CLI_EXE, "read line <\"" + QFile::encodeName(copied) + "\"\n");
     const QByteArray users = UsersBytes(AppPath() + "/out", "vid-0.avi");
-    QTimer::singleShot(0, [&] {  // in the runner's wait, while the encoder runs
+    // Tied to the test, so that a build that returns before its wait leaves
+    // nothing queued for a later test.
+    const QObject whileItRuns;
+    QTimer::singleShot(0, &whileItRuns, [&] {  // in the runner's wait, while the encoder runs
         WriteTestFile(Out("vid-0.avi"), users);
         const int pipe = ::open(QFile::encodeName(copied).constData(), O_WRONLY | O_CLOEXEC);
         ASSERT_GE(pipe, 0);
