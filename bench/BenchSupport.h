@@ -141,8 +141,8 @@ inline QString MakeDivxMovie(const QString& file, int seconds, int keyInterval, 
     if (!filters.isEmpty()) pattern += "," + filters;
     QStringList arguments = {"-v", "error", "-f", "lavfi", "-i", pattern};
     if (sound) arguments += {"-f", "lavfi", "-i", QString("sine=sample_rate=48000:duration=%1").arg(seconds)};
-    arguments += {"-c:v", "mpeg4", "-vtag", "DIVX", "-g", QString::number(keyInterval), "-bf", "0", "-sc_threshold",
-                  "1000000000", "-q:v", "4"};
+    arguments += {"-c:v", "mpeg4", "-vtag",         "DIVX",       "-g",   QString::number(keyInterval),
+                  "-bf",  "0",     "-sc_threshold", "1000000000", "-q:v", "4"};
     arguments += sound ? QStringList{"-c:a", "libmp3lame", "-b:a", "128k", "-shortest"} : QStringList{"-an"};
     QProcess process;
     process.start(ToolPath("ffmpeg"), arguments << file);

@@ -235,9 +235,9 @@ const QString& LongMovie() {
         if (!parts.open(QIODevice::WriteOnly)) return QString();
         int seconds = 0;
         for (int c = 0; c < 8; ++c, seconds += 2 * 60) {
-            const QString part = MakeDivxMovie(
-                BenchFolder() + QString("/part%1.avi").arg(c), 62 + 7 * c, 250,
-                QString("trim=start=%1,setpts=PTS-STARTPTS,hue=h=%2").arg(7 * c).arg(45 * c), true);
+            const QString part =
+                MakeDivxMovie(BenchFolder() + QString("/part%1.avi").arg(c), 62 + 7 * c, 250,
+                              QString("trim=start=%1,setpts=PTS-STARTPTS,hue=h=%2").arg(7 * c).arg(45 * c), true);
             if (part.isEmpty()) return QString();
             parts.write("file '" + part.toUtf8() + "'\nfile '" + filler.toUtf8() + "'\n");
         }

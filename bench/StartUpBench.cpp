@@ -95,8 +95,7 @@ struct Child {
 };
 
 void RunChildToEnd(benchmark::State& state, const Child& child) {
-    const QStringList command =
-        child.launcher + QStringList{QCoreApplication::applicationFilePath()} + child.arguments;
+    const QStringList command = child.launcher + QStringList{QCoreApplication::applicationFilePath()} + child.arguments;
     RunToEnd(state, command.first(), command.mid(1));
 }
 

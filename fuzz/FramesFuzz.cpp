@@ -11,9 +11,9 @@
 #include <cstddef>
 #include <cstdint>
 #include <optional>
+#include <QByteArray>
 #include <random>
 #include <vector>
-#include <QByteArray>
 
 namespace {
 

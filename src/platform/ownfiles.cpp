@@ -411,9 +411,7 @@ void GiveTheProcessTheAccountsFolders(const QString& programFolder) {
     Given() = std::move(given);
 }
 
-QProcessEnvironment UsersEnvironment() {
-    return Given() ? Given()->users : QProcessEnvironment::systemEnvironment();
-}
+QProcessEnvironment UsersEnvironment() { return Given() ? Given()->users : QProcessEnvironment::systemEnvironment(); }
 
 const std::vector<ProcessFolderRefusal>& ProcessFolderRefusals() {
     static const std::vector<ProcessFolderRefusal> none;

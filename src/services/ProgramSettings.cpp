@@ -135,8 +135,10 @@ struct JudgedPlace {
 
 JudgedPlace JudgePlace(const QString& path) {
     if (path.isEmpty())
-        return {QString(), GetMsg(QStringLiteral("Form1"), 115, QStringLiteral("This account has no home folder.")),
-                {}, false};
+        return {QString(),
+                GetMsg(QStringLiteral("Form1"), 115, QStringLiteral("This account has no home folder.")),
+                {},
+                false};
     const OwnFileJudgement judged = JudgeOwnFile(path, OwnFolders());
     return {judged.reached, WhyNotOwn(judged), ToMend(judged), judged.missing};
 }
@@ -366,13 +368,12 @@ void TellSettingsFileFault(const QString& happened, const QString& reason, const
 // What the process does not use of the account's folders, or of Qt's files in
 // one, why, and what it uses in its place.
 QString ProcessRefusalText(const ProcessFolderRefusal& refused) {
-    QString text = (refused.qtsFile ? GetMsg(QStringLiteral("Form1"), 118,
-                                             QStringLiteral("Qt neither reads nor writes its file:"))
-                                    : GetMsg(QStringLiteral("Form1"), 117,
-                                             QStringLiteral("The program and the libraries it uses neither read "
-                                                            "nor write in the folder:"))) +
-                   QStringLiteral("\n") + refused.path + QStringLiteral("\n\n") +
-                   WhyNotOwn(refused.judged).value_or(QString());
+    QString text =
+        (refused.qtsFile ? GetMsg(QStringLiteral("Form1"), 118, QStringLiteral("Qt neither reads nor writes its file:"))
+                         : GetMsg(QStringLiteral("Form1"), 117,
+                                  QStringLiteral("The program and the libraries it uses neither read "
+                                                 "nor write in the folder:"))) +
+        QStringLiteral("\n") + refused.path + QStringLiteral("\n\n") + WhyNotOwn(refused.judged).value_or(QString());
     if (!refused.usedInstead.isEmpty())
         text += QStringLiteral("\n\n") +
                 GetMsg(QStringLiteral("Form1"), 119, QStringLiteral("They use this folder of the account's instead:")) +
@@ -398,8 +399,7 @@ void TellTheStartsRefusals(const std::optional<JudgedPlace>& settingsRefused, QW
         told << ProcessRefusalText(refused);
         toMend << ToMend(refused.judged);
     }
-    if (!told.isEmpty())
-        MsgBox(told.join(QStringLiteral("\n\n")) + WhatToDo(toMend), vbExclamation, AppTitle(), owner);
+    if (!told.isEmpty()) MsgBox(told.join(QStringLiteral("\n\n")) + WhatToDo(toMend), vbExclamation, AppTitle(), owner);
 }
 
 // Why the settings could not be written: the system's reason, and what to do

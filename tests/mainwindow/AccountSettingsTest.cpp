@@ -1094,8 +1094,8 @@ TEST_F(AccountSettingsTest, TheBuiltProgramKeepsItsCachesAndDataOutOfFoldersOthe
     const pid_t replanter = StartReplanter(kTheirs, notes, cache + "/fontconfig/" + cacheName + ".NEW");
     ASSERT_GT(replanter, 0) << "the other account could not begin";
     FileEvents notesEvents(notes), theirFontEvents(theirFont);
-    const QStringList launcher = AsTheAccountWithItsHome(
-        home, theirs, folder + "/passwd", {"XDG_CACHE_HOME=" + cache, "XDG_DATA_HOME=" + data});
+    const QStringList launcher =
+        AsTheAccountWithItsHome(home, theirs, folder + "/passwd", {"XDG_CACHE_HOME=" + cache, "XDG_DATA_HOME=" + data});
     for (int start = 1; start <= 2; ++start) {
         SCOPED_TRACE(start);
         EXPECT_TRUE(StartsAndTellsAtTheStart(home, launcher));
@@ -1222,7 +1222,9 @@ const FoldersNotGiven kFoldersNotGiven[] = {
          return "Qt neither reads nor writes its file:\n" + home +
                 "/.config/QtProject.conf\n\nThe file belongs to another account.";
      },
-     [](const QString&) { return QMap<QString, QString>{{"XDG_CONFIG_HOME", QString()}}; },
+     [](const QString&) {
+         return QMap<QString, QString>{{"XDG_CONFIG_HOME", QString()}};
+     },
      true,
      {},
      [](const QString& home) { return home + "/.config/QtProject.conf"; }},
@@ -1242,7 +1244,9 @@ const FoldersNotGiven kFoldersNotGiven[] = {
                 "\n\nMake them writable by this account alone:\nchmod go-w '" + configuration + "' '" + configuration +
                 "/Orvelline'";
      },
-     [](const QString&) { return QMap<QString, QString>{{"XDG_CONFIG_HOME", "/dev/null"}}; },
+     [](const QString&) {
+         return QMap<QString, QString>{{"XDG_CONFIG_HOME", "/dev/null"}};
+     },
      false,
      {{gid_t(kTheAccount), {QString("account%1").arg(kTheirs)}}}},
 };

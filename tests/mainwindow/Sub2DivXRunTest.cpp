@@ -156,10 +156,10 @@ TEST_F(UsersProgramsTest, ProgramsTheUserStartsGetTheEnvironmentTheProgramWasSta
     const QString converter = AppPath() + "/Sub2DivX.exe", opener = AppPath() + "/bin/xdg-open";
     InstallEnvironmentKeeper(converter);
     InstallEnvironmentKeeper(opener);
-    ExpectPassed(*StartSecondCopy(
-        {"env", "PATH=" + AppPath() + "/bin:" + qEnvironmentVariable("PATH"), "HOME=" + AppPath() + "/elsewhere",
-         "XDG_CONFIG_HOME=" + AppPath() + "/config", "XDG_DATA_HOME=" + AppPath() + "/data",
-         "XDG_CONFIG_DIRS=" + open + ":/etc/xdg", "XDG_DATA_DIRS=" + open + ":/usr/share"}));
+    ExpectPassed(*StartSecondCopy({"env", "PATH=" + AppPath() + "/bin:" + qEnvironmentVariable("PATH"),
+                                   "HOME=" + AppPath() + "/elsewhere", "XDG_CONFIG_HOME=" + AppPath() + "/config",
+                                   "XDG_DATA_HOME=" + AppPath() + "/data", "XDG_CONFIG_DIRS=" + open + ":/etc/xdg",
+                                   "XDG_DATA_DIRS=" + open + ":/usr/share"}));
     const QStringList started{told.Next(), told.Next()};
     EXPECT_TRUE(started.contains("Sub2DivX.exe") && started.contains("xdg-open")) << started.join(' ').toStdString();
     const QByteArrayList given = Variables(AppPath() + "/copy.environ");

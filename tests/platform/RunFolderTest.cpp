@@ -559,7 +559,7 @@ TEST(OwnFolder, WhatACopyKilledWhileMakingItLeftGoesWithTheNextHold) {
     ASSERT_EQ(killed.size(), 1);
     EXPECT_EQ(EntriesOf(AppPath() + "/" + killed.first()), QStringList{OwnFolderMarkName()});
     ASSERT_TRUE(MakeTestFolder(tmp + ".orvelline.new-Empty1"));  // killed before its mark
-    const QString cut = tmp + ".orvelline.new-Cut001";          // killed while it wrote its mark
+    const QString cut = tmp + ".orvelline.new-Cut001";           // killed while it wrote its mark
     ASSERT_TRUE(MakeTestFolder(cut));
     struct stat cutStatus {};
     ASSERT_EQ(::stat(QFile::encodeName(cut).constData(), &cutStatus), 0);

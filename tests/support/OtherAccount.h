@@ -91,8 +91,8 @@ inline ::testing::AssertionResult AllowByAccessList(const QString& path, uid_t a
     const int error = errno;
     if (error == EOPNOTSUPP) return ::testing::AssertionFailure() << "the file system keeps no access control lists";
     if (!MappedHere(account))
-        return ::testing::AssertionFailure() << "no access control list can name user id " << account
-                                             << ", which this user namespace does not map";
+        return ::testing::AssertionFailure()
+               << "no access control list can name user id " << account << ", which this user namespace does not map";
     return ::testing::AssertionFailure() << "no access control list could be set on " << path.toStdString() << ": "
                                          << std::strerror(error);
 }
