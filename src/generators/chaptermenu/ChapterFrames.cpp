@@ -10,36 +10,35 @@ ChapterFrames::~ChapterFrames() = default;
 
 void ChapterFrames::UseTitle(const QString& entry, const QString& movie) {
     if (entry == entry_ && movie == movie_) {
-        if (!decoder_) opened_ = false;
+        if (!decoder_) opened_.reset();
         return;
     }
     entry_ = entry;
     movie_ = movie;
-    opened_ = false;
+    opened_.reset();
     decoder_.reset();
     frames_.clear();
 }
 
 ChapterFrames::Movie ChapterFrames::OpenMovie() {
-    if (opened_) return opening_;
-    opened_ = true;
+    if (opened_) return *opened_;
     std::unique_ptr<AviFile> file = AviFile::Open(movie_);
     const int stream = file ? FirstVideoStream(*file) : -1;
-    if (stream < 0) return opening_ = Movie::Unreadable;
+    if (stream < 0) return *(opened_ = Movie::Unreadable);
     const AviStreamInfo& info = file->StreamInfo(stream);
     length_ = int64_t(info.length);
     size_ = QSize(info.frame.right - info.frame.left, info.frame.bottom - info.frame.top);
     decoder_ = AviFrameDecoder::Open(std::move(file), movie_, stream, size_.width(), size_.height());
-    return opening_ = decoder_ ? Movie::Open : Movie::NoDecoder;
+    return *(opened_ = decoder_ ? Movie::Open : Movie::NoDecoder);
 }
 
 void ChapterFrames::Reopen() {
     decoder_.reset();
-    opened_ = false;
+    opened_.reset();
 }
 
 bool ChapterFrames::Open() {
-    const bool tried = opened_;
+    const bool tried = opened_.has_value();
     const Movie movie = OpenMovie();
     if (tried || movie == Movie::Open) return movie == Movie::Open;
     if (movie == Movie::Unreadable)

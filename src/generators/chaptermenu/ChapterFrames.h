@@ -7,6 +7,7 @@
 
 #include <cstdint>
 #include <memory>
+#include <optional>
 #include <QHash>
 #include <QImage>
 #include <QSize>
@@ -46,8 +47,7 @@ private:
 
     QString entry_;
     QString movie_;
-    bool opened_ = false;  // tried to open the movie, and how that went
-    Movie opening_ = Movie::Unreadable;
+    std::optional<Movie> opened_;  // how opening the movie went, once tried
     std::unique_ptr<AviFrameDecoder> decoder_;
     int64_t length_ = 0;
     QSize size_;
