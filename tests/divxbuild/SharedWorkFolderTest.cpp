@@ -535,11 +535,14 @@ TEST_F(SharedWorkFolderTest, TheAccountsWorkFolderOfTheLayoutBeforeGoesWithWhatT
     } cases[] = {
         {"in a tmp all may write in", 01777, [] {}, gone, {}},
         {"in the program's tmp", 0, [] {}, gone, {}},
-        {"with a file of the user's in it",
+        {"with files of the user's in it, one of a work file's shape",
          0,
-         [&] { WriteTestFile(earlier + "/notes.txt", "the user's"); },
+         [&] {
+             WriteTestFile(earlier + "/notes.txt", "the user's");
+             WriteTestFile(earlier + "/holiday\n.bmp", "the user's picture");
+         },
          told + "What the program made there was removed; the folder stays with what else it holds.",
-         {earlier + "/notes.txt the user's"}},
+         {earlier + "/holiday\n.bmp the user's picture", earlier + "/notes.txt the user's"}},
         {"without the program's mark",
          0,
          [&] { ASSERT_TRUE(QFile::remove(earlier + "/" + WorkFolderLockName())); },
