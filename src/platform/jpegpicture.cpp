@@ -74,12 +74,14 @@ struct PassedOver {
 };
 
 // A JPEG as libjpeg took it in: its judgement, the bytes it passed over in its
-// scans (in the file's order), and whether the data of an arithmetic-coded
-// scan ended rows before the scan did.
+// scans (in the file's order), whether the data of an arithmetic-coded scan
+// ended rows before the scan did, and whether it stopped at a run of zero
+// bytes it took some of as coded data (ZerosBefore).
 struct TakenIn {
     JpegJudgement judgement;
     std::vector<PassedOver> passed;
     bool dataEndedEarly = false;
+    bool stoppedAtZerosTaken = false;
 };
 
 struct JpegHearing : jpeg_error_mgr {
@@ -87,6 +89,7 @@ struct JpegHearing : jpeg_error_mgr {
     TakenIn* taken = nullptr;
     const JpegSource* source = nullptr;
     bool inScans = false;
+    bool stopAtZerosTaken = false;
     // Of each component of a sequential arithmetic-coded picture, the first row
     // of blocks its scan decoded after its data had ended; -1 where none.
     std::array<int, MAX_COMPONENTS> rowAfterItsData;
@@ -98,20 +101,40 @@ QString JpegWords(j_common_ptr info) {
     return QString::fromLocal8Bit(words);
 }
 
+// The zero bytes just before at, down to from at most; a 0 that makes a coded
+// 0xFF of the byte before it is not one of them.
+qsizetype ZerosBefore(const QByteArray& bytes, qsizetype from, qsizetype at) {
+    qsizetype start = at;
+    while (start > from && bytes[start - 1] == '\0') --start;
+    if (start < at && start > 0 && uchar(bytes[start - 1]) == 0xFF) ++start;
+    return at - start;
+}
+
 // Its warnings: an unknown JFIF revision and a bad colour profile leave every
 // row as the file gives it, as do bytes passed over between headers; bytes
-// passed over after coded data are looked at after (JudgedJpeg); any other word
-// is of rows it could not take from the file, and once it is said in the scans,
-// the rest of them can change nothing of the verdict and are not taken in.
+// passed over after coded data are looked at after (JudgedJpeg), or at once
+// where they end a run of zero bytes some of which it took as coded data, if
+// asked to stop there; any other word is of rows it could not take from the
+// file, and once it is said in the scans, the rest of them can change nothing
+// of the verdict and are not taken in.
 void HearJpegWarning(j_common_ptr info, int level) {
     if (level >= 0) return;  // traces
     auto& hearing = static_cast<JpegHearing&>(*info->err);
     switch (hearing.msg_code) {
     case JWRN_JFIF_MAJOR:
     case JWRN_BOGUS_ICC: return;
-    case JWRN_EXTRANEOUS_DATA:
-        if (hearing.inScans) hearing.taken->passed.push_back({hearing.source->MarkerStart(), hearing.msg_parm.i[0]});
+    case JWRN_EXTRANEOUS_DATA: {
+        if (!hearing.inScans) return;
+        std::vector<PassedOver>& passed = hearing.taken->passed;
+        const qsizetype from = passed.empty() ? 0 : passed.back().marker;
+        passed.push_back({hearing.source->MarkerStart(), hearing.msg_parm.i[0]});
+        if (hearing.stopAtZerosTaken &&
+            ZerosBefore(hearing.source->bytes, from, passed.back().marker) > passed.back().count) {
+            hearing.taken->stoppedAtZerosTaken = true;
+            std::longjmp(hearing.bail, 1);
+        }
         return;
+    }
     default:
         JpegJudgement& judgement = hearing.taken->judgement;
         if (judgement.damage.isEmpty()) judgement.damage = JpegWords(info);
@@ -274,11 +297,13 @@ void TakeInPicture(jpeg_decompress_struct& info, QImage::Format format, JpegJudg
 
 // libjpeg's reading of a JPEG: every scan taken in, and where picture is given
 // and libjpeg makes its kind as Qt's reader does, the picture made (null where
-// the reading stopped); else the coefficients alone.
-TakenIn TakeIn(const QByteArray& bytes, QImage* picture) {
+// the reading stopped); else the coefficients alone. Where stopAtZerosTaken,
+// it stops at the first run of zero bytes it took some of as coded data.
+TakenIn TakeIn(const QByteArray& bytes, QImage* picture, bool stopAtZerosTaken = false) {
     TakenIn taken;
     JpegSource source(bytes);
     JpegHearing hearing;
+    hearing.stopAtZerosTaken = stopAtZerosTaken;
     jpeg_decompress_struct info{};
     info.err = jpeg_std_error(&hearing);
     hearing.error_exit = BailOut;
@@ -312,15 +337,6 @@ TakenIn TakeIn(const QByteArray& bytes, QImage* picture) {
     return taken;
 }
 
-// The zero bytes just before at, down to from at most; a 0 that makes a coded
-// 0xFF of the byte before it is not one of them.
-qsizetype ZerosBefore(const QByteArray& bytes, qsizetype from, qsizetype at) {
-    qsizetype start = at;
-    while (start > from && bytes[start - 1] == '\0') --start;
-    if (start < at && start > 0 && uchar(bytes[start - 1]) == 0xFF) ++start;
-    return at - start;
-}
-
 // The bytes without each run of zero bytes before bytes libjpeg passed over
 // where the run is longer than what it passed over (some of it was taken as
 // coded data), made in one pass; nothing where no run is.
@@ -340,6 +356,18 @@ std::optional<QByteArray> WithoutZeroRuns(const QByteArray& bytes, const std::ve
     return kept;
 }
 
+// libjpeg's words of the rows it made up from zeros, where it is asked again
+// without the runs of zero bytes it took some of as coded data, since it reads
+// ahead of what it decodes: where it then runs out of data, rows of the picture
+// were made up from zeros, as in a file filled out with zeros where its data
+// ended. Empty where it made none up, and where no run was taken.
+QString MadeUpFromZeros(const QByteArray& bytes, const std::vector<PassedOver>& passed) {
+    const std::optional<QByteArray> withoutZeros = WithoutZeroRuns(bytes, passed);
+    if (!withoutZeros) return {};
+    const JpegJudgement again = TakeIn(*withoutZeros, nullptr).judgement;
+    return again.damage.isEmpty() ? again.error : again.damage;
+}
+
 }  // namespace
 
 bool JpegJudgement::Whole() const {
@@ -350,22 +378,27 @@ QString TooManyScansText() {
     return QStringLiteral("The JPEG file has more than %1 scans, more than any picture needs").arg(kMostJpegScans);
 }
 
-// Where a run of zero bytes before bytes libjpeg passed over may have been
-// taken as coded data, as in a file filled out with zeros where its data
-// ended, libjpeg is asked again without the run, since it reads ahead of what
-// it decodes: where it then runs out of data, rows of the picture were made up
-// from zeros, and its words of that are the damage.
+// A run of zero bytes that libjpeg took some of as coded data is looked at as
+// soon as it is passed over: where libjpeg made rows up from zeros without it,
+// it would without every such run, as the data after the marker that ends it
+// are decoded afresh, and the file is refused before it costs a decode.
 JpegJudgement JudgedJpeg(const QByteArray& bytes, QImage* picture) {
-    TakenIn taken = TakeIn(bytes, picture);
+    TakenIn taken = TakeIn(bytes, picture, true);
+    if (taken.stoppedAtZerosTaken) {
+        JpegJudgement madeUp;
+        madeUp.damage = MadeUpFromZeros(bytes, taken.passed);
+        if (!madeUp.damage.isEmpty()) {
+            if (picture) *picture = QImage();
+            return madeUp;
+        }
+        taken = TakeIn(bytes, picture);
+    }
     JpegJudgement& judgement = taken.judgement;
     const bool pictureMade = picture && !picture->isNull();
     if (judgement.outOfBounds.isEmpty() && judgement.error.isEmpty() && judgement.damage.isEmpty()) {
         if (pictureMade && taken.dataEndedEarly && judgement.Whole())
             judgement.madeUpRows = TakeIn(bytes, nullptr).judgement.madeUpRows;
-        if (const std::optional<QByteArray> withoutZeros = WithoutZeroRuns(bytes, taken.passed)) {
-            const JpegJudgement again = TakeIn(*withoutZeros, nullptr).judgement;
-            judgement.damage = again.damage.isEmpty() ? again.error : again.damage;
-        }
+        judgement.damage = MadeUpFromZeros(bytes, taken.passed);
     }
     if (picture && !judgement.Whole()) *picture = QImage();
     return judgement;
