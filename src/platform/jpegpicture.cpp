@@ -1,5 +1,6 @@
 #include "platform/jpegpicture.h"
 
+#include "platform/bmpfile.h"
 #include "platform/files.h"
 #include "platform/picturefile.h"
 #include "platform/regularfile.h"
