@@ -29,9 +29,10 @@ struct JpegJudgement {
 // pixel, in the same pass: grey as Format_Grayscale8, colour as Format_RGB32;
 // null where the judgement says anything against it, and for a kind Qt's
 // reader converts itself (CMYK), which is judged alone. A run of zero bytes
-// that its decoder may have taken as coded data before bytes it passed over,
-// and the rows an arithmetic decoder made after its data ended, are looked at
-// again in a second pass, of the coefficients alone.
+// its decoder took some of as coded data before bytes it passed over is
+// looked at as soon as it is passed over, the decoder asked again without it;
+// the rows an arithmetic decoder made after its data ended, in a second pass
+// of the coefficients alone.
 JpegJudgement JudgedJpeg(const QByteArray& bytes, QImage* picture = nullptr);
 
 // The most scans a JPEG is read in. Encoders refine a picture in ten scans or

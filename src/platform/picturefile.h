@@ -4,8 +4,9 @@
 // not give (grey rows, the rows before repeated) and call the picture read:
 // what a file cut short lacks is told by its own structure, from its markers,
 // chunks and blocks; what a JPEG's data lack inside, by its decoder (libjpeg,
-// which Qt's reader runs) taking in the whole file first, every word of it
-// heard; what a GIF's coded data lack, by counting the pixels they give.
+// which Qt's reader runs) taking in every scan, every word of it heard, as it
+// makes the picture (jpegpicture.h); what a GIF's coded data lack, by counting
+// the pixels they give.
 
 #include <QImage>
 #include <QIODevice>
