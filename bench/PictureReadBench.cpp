@@ -2,10 +2,11 @@
 // and progressive, read as the canvas reads it at every show of the menu
 // (LoadPicture), against Qt's own reader decoding the same file, pair by pair,
 // which goes first changing from pair to pair. `ratio` is the median of the
-// pairs' ratios of time for a picture shown again (goal: 1: its verdict is
-// kept, and only Qt's reader decodes it again), `first_ratio` the same for a
-// picture shown for the first time (its bytes new: libjpeg takes in its scans
-// before Qt's reader decodes it), with the medians of each side's times.
+// pairs' ratios of time for a picture shown for the first time (its bytes new),
+// decoded once by libjpeg to be judged and shown (goal: at most 1.1), with the
+// medians of each side's times. Under callgrind the same bench counts
+// instructions: `--toggle-collect` on LoadPicture and on QImageReader::read
+// gives each side's count.
 //
 // ManyScansRefusedAgainstTheFirstShowOfTheirPicture: a progressive JPEG of
 // 5790 x 5790 pixels (just under the pixel ceiling), of one colour, in the
@@ -16,11 +17,18 @@
 // medians of each side's times and the peak memory the refusal took. The
 // shapes: its second scan repeated 3000 or 30000 times, which the walk of its
 // segments counts; the same 3000 behind a byte after its frame header, which
-// stops the walk and leaves them to the decoder, which says at the eleventh
-// that it codes again what the second did; and behind that byte its two DC
-// scans repeated in turn 50 times, which the decoder takes in without a word,
-// each a pass over all three components, until its progress monitor counts
-// the hundred and first: the dearest hundred scans.
+// the walk passes over as its decoder does; and behind that byte its two DC
+// scans repeated in turn 50 times, each a pass over all three components.
+//
+// ZeroPaddedRestartsCheckedInTimeLinearInTheFile: a grey baseline JPEG with a
+// restart marker after every block, each behind the block's data of zero bytes
+// and padding zero bytes more (JpegOfZeroPaddedRestarts), of 3000 x 3000 and
+// 5790 x 5790 pixels with 8 bytes of padding and of 5790 x 5790 with 16, read
+// as every window reads a picture (LoadPicture), each read's time over the
+// file's size: `growth_side` is that of 5790 x 5790 over that of 3000 x 3000,
+// `growth_padding` that of 16 bytes of padding over that of 8 (goal: both
+// near 1, a check linear in the file's bytes), with each read's median time
+// (goal: the 5790 x 5790 one under half a second).
 
 #include "BenchSupport.h"
 #include "platform/gdi.h"
@@ -28,6 +36,7 @@
 
 #include <benchmark/benchmark.h>
 #include <algorithm>
+#include <iterator>
 #include <QBuffer>
 #include <QElapsedTimer>
 #include <QFile>
@@ -117,13 +126,11 @@ double QtDecodeMs(const QString& path) {
     });
 }
 
-void PictureShownAgainAndFirstAgainstQtsDecode(benchmark::State& state) {
+void PictureShownFirstAgainstQtsDecode(benchmark::State& state) {
     const bool progressive = state.range(0) != 0;
     const QByteArray jpeg = SceneJpeg(progressive);
-    const QString again = BenchFolder() + "/again.jpg", first = BenchFolder() + "/first.jpg";
-    if (!Write(again, jpeg)) return state.SkipWithError("the picture could not be written");
-    ShownMs(again);  // its first show
-    std::vector<double> ratios, firstRatios, againMs, firstMs, qtMs;
+    const QString first = BenchFolder() + "/first.jpg";
+    std::vector<double> ratios, firstMs, qtMs;
     bool qtFirst = false;
     int shown = 0;
     for (auto _ : state) {
@@ -131,26 +138,21 @@ void PictureShownAgainAndFirstAgainstQtsDecode(benchmark::State& state) {
         const bool written = Write(first, WithComment(jpeg, ++shown));
         state.ResumeTiming();
         if (!written) return state.SkipWithError("the picture could not be written");
-        double qt = 0, shownAgain = 0, shownFirst = 0;
-        if (qtFirst) qt = QtDecodeMs(again);
-        shownAgain = ShownMs(again);
+        double qt = 0, shownFirst = 0;
+        if (qtFirst) qt = QtDecodeMs(first);
         shownFirst = ShownMs(first);
-        if (!qtFirst) qt = QtDecodeMs(again);
+        if (!qtFirst) qt = QtDecodeMs(first);
         qtFirst = !qtFirst;
-        if (qt <= 0 || shownAgain <= 0 || shownFirst <= 0) return state.SkipWithError("a picture was not read");
-        ratios.push_back(shownAgain / qt);
-        firstRatios.push_back(shownFirst / qt);
-        againMs.push_back(shownAgain);
+        if (qt <= 0 || shownFirst <= 0) return state.SkipWithError("a picture was not read");
+        ratios.push_back(shownFirst / qt);
         firstMs.push_back(shownFirst);
         qtMs.push_back(qt);
     }
     state.counters["ratio"] = Median(ratios);
-    state.counters["first_ratio"] = Median(firstRatios);
-    state.counters["again_ms"] = Median(againMs);
     state.counters["first_ms"] = Median(firstMs);
     state.counters["qt_ms"] = Median(qtMs);
 }
-BENCHMARK(PictureShownAgainAndFirstAgainstQtsDecode)
+BENCHMARK(PictureShownFirstAgainstQtsDecode)
     ->ArgName("progressive")
     ->Arg(0)
     ->Arg(1)
@@ -223,6 +225,44 @@ BENCHMARK(ManyScansRefusedAgainstTheFirstShowOfTheirPicture)
     ->Arg(kDcScansBehindAByte)
     ->Iterations(5)
     ->Unit(benchmark::kMillisecond);
+
+struct PaddedRestarts {
+    int side;
+    int padding;
+};
+
+void ZeroPaddedRestartsCheckedInTimeLinearInTheFile(benchmark::State& state) {
+    constexpr PaddedRestarts kShapes[] = {{3000, 8}, {5790, 8}, {5790, 16}};
+    std::vector<QString> paths;
+    std::vector<double> megabytes;
+    for (const PaddedRestarts& shape : kShapes) {
+        const QByteArray jpeg = JpegOfZeroPaddedRestarts(shape.side, shape.side, shape.padding);
+        paths.push_back(BenchFolder() + QStringLiteral("/padded-%1-%2.jpg").arg(shape.side).arg(shape.padding));
+        megabytes.push_back(double(jpeg.size()) / 1e6);
+        if (!Write(paths.back(), jpeg)) return state.SkipWithError("a picture could not be written");
+    }
+    std::vector<std::vector<double>> ms(std::size(kShapes));
+    std::vector<double> growthSide, growthPadding;
+    for (auto _ : state) {
+        double msPerMegabyte[std::size(kShapes)];
+        for (size_t i = 0; i < std::size(kShapes); ++i) {
+            QElapsedTimer timer;
+            timer.start();
+            LoadPicture(paths[i]);
+            ms[i].push_back(double(timer.nsecsElapsed()) / 1e6);
+            msPerMegabyte[i] = ms[i].back() / megabytes[i];
+        }
+        growthSide.push_back(msPerMegabyte[1] / msPerMegabyte[0]);
+        growthPadding.push_back(msPerMegabyte[2] / msPerMegabyte[1]);
+    }
+    state.counters["growth_side"] = Median(growthSide);
+    state.counters["growth_padding"] = Median(growthPadding);
+    state.counters["ms_3000"] = Median(ms[0]);
+    state.counters["ms_5790"] = Median(ms[1]);
+    state.counters["ms_5790_padded_16"] = Median(ms[2]);
+    state.counters["mb_5790"] = megabytes[1];
+}
+BENCHMARK(ZeroPaddedRestartsCheckedInTimeLinearInTheFile)->Iterations(5)->Unit(benchmark::kMillisecond);
 
 }  // namespace
 

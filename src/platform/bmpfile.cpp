@@ -7,6 +7,7 @@
 #include <algorithm>
 #include <cstdlib>
 #include <cstring>
+#include <limits>
 #include <QIODevice>
 
 namespace {
@@ -130,7 +131,7 @@ std::optional<DibImage> ReadBmpFile(QIODevice& file) {
     return ReadBmp(file.read(size));
 }
 
-QString BmpFileRefusal(QIODevice& file) {
+QString BmpFileRefusal(QIODevice& file, int64_t ceiling) {
     constexpr uint32_t kBitFields = 3, kAlphaBitFields = 6;
     const QString cutShort = QStringLiteral("The bitmap ends before its last row");
     file.seek(0);
@@ -146,13 +147,22 @@ QString BmpFileRefusal(QIODevice& file) {
         !IsDibDepth(fields->bitCount) || fields->width < 1)
         return {};
     const int64_t rows = std::abs(int64_t(fields->height));
+    if (QString tooLarge = PictureTooLarge(fields->width, rows, ceiling); !tooLarge.isEmpty()) return tooLarge;
     const int64_t bytes = DibBytesPerLine(fields->bitCount, fields->width) * rows;
-    if (bytes > kMaxDibImageBytes) return PictureTooLargeText(fields->width, rows, bytes, kMaxDibImageBytes);
     const int64_t pixels = std::max<int64_t>(U32(head, 10), kFileHeaderSize + int64_t(fields->size));
     return file.size() < pixels + bytes ? cutShort : QString();
 }
 
-QString PictureTooLargeText(int64_t width, int64_t height, int64_t bytes, int64_t ceiling) {
+int64_t CountedPictureBytes(int64_t width, int64_t height, int bitsPerPixel) {
+    const int64_t line = DibBytesPerLine(std::max(bitsPerPixel, 32), width);
+    // Sides of 31 bits at 64 bits a pixel count past what 64 bits hold.
+    return height > 0 && line > std::numeric_limits<int64_t>::max() / height ? std::numeric_limits<int64_t>::max()
+                                                                             : line * height;
+}
+
+QString PictureTooLarge(int64_t width, int64_t height, int64_t ceiling, int bitsPerPixel) {
+    const int64_t bytes = CountedPictureBytes(width, height, bitsPerPixel);
+    if (bytes <= ceiling) return {};
     return QStringLiteral("Picture too large: %1 x %2 pixels take %3; at most %4 is read")
         .arg(width)
         .arg(height)

@@ -78,15 +78,21 @@ std::optional<DibImage> ReadBmpFile(const QString& path);
 // The same from an open file, read from its start.
 std::optional<DibImage> ReadBmpFile(QIODevice& file);
 // Why a file that starts as a BMP of pixels stored as rows (uncompressed or in
-// bit fields) holds no picture any reader may show: its header declares more
-// pixels than a bitmap may hold (PictureTooLargeText), or its pixels end before
-// the last row its header gives, or its headers are cut off ("The bitmap ends
-// before its last row"), rows no reader may make up. Empty otherwise.
-QString BmpFileRefusal(QIODevice& file);
-// Why a picture of width x height pixels, whose pixels would take bytes, is not
-// read where at most ceiling are: "Picture too large: " with its size and both
-// amounts (DataSizeText).
-QString PictureTooLargeText(int64_t width, int64_t height, int64_t bytes, int64_t ceiling);
+// bit fields) holds no picture any reader may show: its header declares a
+// picture past the ceiling of the pictures read (PictureTooLarge), or its
+// pixels end before the last row its header gives, or its headers are cut off
+// ("The bitmap ends before its last row"), rows no reader may make up. Empty
+// otherwise.
+QString BmpFileRefusal(QIODevice& file, int64_t ceiling);
+// The bytes a picture of width x height pixels is counted at against the
+// ceiling of the pictures read, whatever its kind: rows of whole 32-bit words
+// at bitsPerPixel, and at no fewer than 32 bits a pixel, as Qt's readers count
+// a picture against their allocation limit (it is drawn at that depth).
+int64_t CountedPictureBytes(int64_t width, int64_t height, int bitsPerPixel = 32);
+// Why a picture of width x height pixels is not read where at most ceiling
+// bytes are (CountedPictureBytes): "Picture too large: " with its size and both
+// amounts (DataSizeText). Empty where it is within the ceiling.
+QString PictureTooLarge(int64_t width, int64_t height, int64_t ceiling, int bitsPerPixel = 32);
 // A packed bitmap: the information header, the table (depths up to 8) and the pixels right after it.
 std::optional<DibImage> ReadPackedDib(QByteArrayView packed);
 

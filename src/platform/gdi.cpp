@@ -341,13 +341,14 @@ QImage LoadPicture(const QString& path, QString* why) {
 }
 
 QImage LoadPicture(QIODevice& file, QString* why) {
-    if (const std::optional<DibImage> dib = ReadBmpFile(file)) return DibToImage(*dib);
     // Qt's readers would draw what a file cut short does not hold, and refuse a
-    // large one without saying why.
-    if (const QString refusal = BmpFileRefusal(file); !refusal.isEmpty()) {
+    // large one without saying why; a bitmap past the ceiling of every kind is
+    // refused from its header, before it is read.
+    if (const QString refusal = BmpFileRefusal(file, PixelCeiling()); !refusal.isEmpty()) {
         if (why) *why = refusal;
         return QImage();
     }
+    if (const std::optional<DibImage> dib = ReadBmpFile(file)) return DibToImage(*dib);
     return ReadWholePicture(file, why);
 }
 

@@ -4,8 +4,9 @@
 // not give (grey rows, the rows before repeated) and call the picture read:
 // what a file cut short lacks is told by its own structure, from its markers,
 // chunks and blocks; what a JPEG's data lack inside, by its decoder (libjpeg,
-// which Qt's reader runs) taking in the whole file first, every word of it
-// heard; what a GIF's coded data lack, by counting the pixels they give.
+// which Qt's reader runs) taking in every scan, every word of it heard, as it
+// makes the picture (jpegpicture.h); what a GIF's coded data lack, by counting
+// the pixels they give.
 
 #include <QImage>
 #include <QIODevice>
@@ -16,21 +17,29 @@
 // fails (the system's words), where the reader reads none (its words, or a
 // JPEG decoder's), where the file ends before its picture does (a JPEG that
 // lacks only its end marker does not, where its decoder reads every row and a
-// progressive one's scans refine every coefficient to its last bit; a
-// sequential arithmetic-coded one does where the rows its decoder made after
-// its data ended are not plain, as the zero bytes its encoder leaves out code
-// them), where a progressive JPEG's scans, whole as a file, stop before they
+// progressive one's scans refine every coefficient to its last bit, but an
+// arithmetic-coded one does, whose decoder makes up the rows its data lack
+// without a word; one with its end marker does where it is sequential and the
+// rows its decoder made after its data ended are not plain, as the zero bytes
+// its encoder leaves out code them), where a progressive JPEG's scans, whole as a file, stop before they
 // refine every coefficient to its last bit, where a JPEG's decoder says it had
 // to make up rows ("The JPEG file is damaged: " and its words; rows it read
 // from a run of zero bytes that filled out the file past its data among them),
 // where the coded data of a GIF do not fill its picture, where a picture's
 // header (a JPEG's, a GIF's screen, or what Qt's reader tells of another kind)
-// declares pixels that would take more than Qt's readers make ("Picture too
-// large: " with its size and the ceiling), refused before anything of its size
-// is taken, and where a JPEG has more scans than any picture needs ("The JPEG
+// declares pixels that would take more than the ceiling (PixelCeiling; "Picture
+// too large: " with its size and the ceiling), refused before anything of its
+// size is taken, and where a JPEG has more scans than any picture needs ("The JPEG
 // file has more than 100 scans, ..."), refused at the first scan too many. A
 // JPEG's decoder's words that leave every row as the file gives it (an unknown
 // JFIF revision, bytes passed over between its headers or after its coded
-// data) refuse nothing. A JPEG is judged once for its content: read again, it
-// costs what Qt's reader costs. Readings on several threads go on at once.
+// data) refuse nothing. A JPEG of a kind its decoder makes as Qt's reader does
+// (grey or colour) is decoded once, to be judged and shown (JudgedJpeg).
+// Readings on several threads go on at once.
 QImage ReadWholePicture(QIODevice& file, QString* why);
+
+// The most bytes a picture's pixels may take, of every kind, counted as
+// CountedPictureBytes counts them: Qt's readers' allocation limit, past which
+// they make no picture, or, where that limit is lifted, the largest pixel
+// block of a bitmap.
+qint64 PixelCeiling();

@@ -6,6 +6,7 @@
 #include "support/AddressSpace.h"
 #include "support/DamagedPictures.h"
 #include "support/FileFaults.h"
+#include "support/JpegScanEdits.h"
 #include "support/TestFiles.h"
 #include "support/TestWindows.h"
 
@@ -695,6 +696,10 @@ TEST(Gdi, AJpegIsJudgedAsItsDecoderJudgesIt) {
          madeUp},
         {"progressive, filled out with zeros after 90 %, its end marker put back",
          FilledOutWithZeros(progressive, progressive.size() * 9 / 10, 5000, true),
+         {},
+         madeUp},
+        {"grey, a restart marker after every block, each behind the block's data of zero bytes and eight more",
+         JpegOfZeroPaddedRestarts(64, 64, 8),
          {},
          madeUp},
         {"progressive, its last scan left out, its end marker put back", LastScanLeftOut(progressive), {}, scansStop},

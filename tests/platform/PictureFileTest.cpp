@@ -7,6 +7,7 @@
 #include <gtest/gtest.h>
 #include <QBuffer>
 #include <QFile>
+#include <QImageReader>
 #include <QImageWriter>
 #include <QPainter>
 #include <QtEndian>
@@ -60,12 +61,12 @@ std::vector<JpegScan> ProgressionInBands(int bandsOfEachComponent, bool dcRefine
     return scans;
 }
 
-// A PNG of a few pixels whose header declares width x height, its check made anew.
-QByteArray PngDeclaring(int width, int height) {
+// A PNG of a few pixels in the format given whose header declares width x height, its check made anew.
+QByteArray PngDeclaring(int width, int height, QImage::Format format = QImage::Format_RGB32) {
     QByteArray png;
     QBuffer buffer(&png);
     buffer.open(QIODevice::WriteOnly);
-    QImageWriter(&buffer, "PNG").write(ShadesPicture(16, 16));
+    QImageWriter(&buffer, "PNG").write(ShadesPicture(16, 16).convertToFormat(format));
     constexpr qsizetype kHeader = 12;  // the header chunk's type, after the signature and its length
     qToBigEndian<quint32>(quint32(width), png.data() + kHeader + 4);
     qToBigEndian<quint32>(quint32(height), png.data() + kHeader + 8);
@@ -76,6 +77,16 @@ QByteArray PngDeclaring(int width, int height) {
     }
     qToBigEndian<quint32>(~check, png.data() + kHeader + 4 + 13);
     return png;
+}
+
+// Colour bars over a plain lower third, as a menu's picture of buttons is.
+QImage ColourBars(int width, int height) {
+    QImage bars(width, height, QImage::Format_RGB32);
+    bars.fill(QColor(0, 160, 0));
+    QPainter painter(&bars);
+    const QColor colours[] = {Qt::white, Qt::yellow, Qt::cyan, Qt::green, Qt::magenta, Qt::red, Qt::blue};
+    for (int i = 0; i < 7; ++i) painter.fillRect(i * width / 7, 0, width / 7 + 1, height * 2 / 3, colours[i]);
+    return bars;
 }
 
 // A 24-bit BMP of a few pixels whose header declares width x height.
@@ -95,15 +106,65 @@ QByteArray GifDeclaring(int width, int height) {
     return gif;
 }
 
+// The JPEG with an application segment that declares no length of its own
+// after its frame header: its decoder reads on after the length's two bytes,
+// where the walk of its segments stops.
+QByteArray JpegWithASegmentOfNoLength(const QByteArray& jpeg) {
+    return JpegWithBytesAfterItsFrameHeader(jpeg, QByteArray("\xFF\xE5\0\0", 4));
+}
+
 }  // namespace
+
+// A JPEG's picture, decoded once to be judged and shown, is the picture Qt's
+// reader makes of the file byte for byte, in its format, of every sampling,
+// colour space and coding, of sides of no whole block (a CMYK one's colours
+// are Qt's reader's own).
+TEST(PictureFile, AJpegIsShownByteForByteAsQtsReaderMakesIt) {
+    const QImage shades = ShadesPicture(333, 217);
+    using Colours = JpegCoding::Colours;
+    const JpegCoding codings[] = {
+        {"4:2:0"},
+        {"4:2:2", Colours::YCbCr, 2, 1},
+        {"4:4:0", Colours::YCbCr, 1, 2},
+        {"4:4:4", Colours::YCbCr, 1, 1},
+        {"4:1:1", Colours::YCbCr, 4, 1},
+        {"progressive", Colours::YCbCr, 2, 2, true},
+        {"arithmetic-coded", Colours::YCbCr, 2, 2, false, true},
+        {"arithmetic-coded, progressive", Colours::YCbCr, 2, 2, true, true},
+        {"a restart marker after every row of blocks", Colours::YCbCr, 2, 2, false, false, 1},
+        {"RGB", Colours::Rgb},
+        {"grey", Colours::Grey},
+        {"grey, progressive", Colours::Grey, 1, 1, true},
+        {"CMYK", Colours::Cmyk},
+        {"YCCK", Colours::Ycck},
+    };
+    for (const JpegCoding& coding : codings) {
+        SCOPED_TRACE(coding.what);
+        QByteArray bytes = CodedJpeg(shades, coding);
+        const PictureRead read = ReadPictureBytes(bytes);
+        QBuffer file(&bytes);
+        file.open(QIODevice::ReadOnly);
+        QImageReader reader(&file);
+        reader.setAutoTransform(false);
+        const QImage qts = reader.read();
+        ASSERT_FALSE(qts.isNull());
+        EXPECT_EQ(read.why, QString());
+        ASSERT_EQ(read.picture.format(), qts.format());
+        ASSERT_EQ(read.picture.size(), qts.size());
+        const qsizetype row = qsizetype(qts.width()) * qts.depth() / 8;
+        for (int y = 0; y < qts.height(); ++y)
+            ASSERT_EQ(QByteArrayView(read.picture.constScanLine(y), row), QByteArrayView(qts.constScanLine(y), row))
+                << "row " << y;
+    }
+}
 
 // A JPEG of more scans than any picture needs, each a pass of its decoder over
 // the picture, is refused at the first scan too many: found by the walk of its
-// segments, before its decoder takes in the coefficients of its size, or by its
-// decoder where a byte between them, which the decoder passes over, stops the
-// walk (and where the decoder says a scan is wrong, at that scan). The
-// encoder's own progression and scripts of up to a hundred scans are shown as
-// Qt's reader shows them.
+// segments, before its decoder takes in the coefficients of its size, also
+// behind bytes between segments, which the walk passes over as its decoder
+// does; or by its decoder where a segment the walk cannot pass stops the walk.
+// The encoder's own progression and scripts of up to a hundred scans are shown
+// as Qt's reader shows them.
 TEST(PictureFile, AJpegOfMoreScansThanAnyPictureNeedsIsRefused) {
     const QImage shades = ShadesPicture(64, 48);
     const QByteArray hundredAndOne = JpegOfScans(shades, 3, ProgressionInBands(33, true));
@@ -112,11 +173,14 @@ TEST(PictureFile, AJpegOfMoreScansThanAnyPictureNeedsIsRefused) {
         {"the encoder's own progression, 10 scans", ShadesJpeg(64, 48, true), {}},
         {"49 scans", JpegOfScans(shades, 3, ProgressionInBands(16, false)), {}},
         {"100 scans", JpegOfScans(shades, 3, ProgressionInBands(33, false)), {}},
+        {"100 scans, a byte after the frame header",
+         JpegWithAByteAfterItsFrameHeader(JpegOfScans(shades, 3, ProgressionInBands(33, false))),
+         {}},
         {"101 scans", hundredAndOne, tooMany},
         {"101 scans, a byte after the frame header", JpegWithAByteAfterItsFrameHeader(hundredAndOne), tooMany},
-        {"3010 scans, a byte after the frame header: the decoder says the eleventh codes again what the second did",
-         JpegWithAByteAfterItsFrameHeader(ManyScans()),
-         "The JPEG file is damaged: Inconsistent progression sequence for component 0 coefficient 1"},
+        {"101 scans, a segment of no length after the frame header", JpegWithASegmentOfNoLength(hundredAndOne),
+         tooMany},
+        {"3010 scans, a byte after the frame header", JpegWithAByteAfterItsFrameHeader(ManyScans()), tooMany},
         {"3010 scans declaring 5790 x 5790 pixels, whose coefficients take 192 MiB",
          JpegDeclaring(ManyScans(), 5790, 5790), tooMany},
     };
@@ -129,22 +193,38 @@ TEST(PictureFile, AJpegOfMoreScansThanAnyPictureNeedsIsRefused) {
 
 // The decoder of an arithmetic-coded JPEG makes up the rows its data no longer
 // give, without a word, as it must: its encoder leaves out the zero bytes that
-// end its data, which may code whole rows of plain blocks. A sequential one cut
-// short is refused, its end marker put back or not; a whole one is shown, also
-// where its last rows are plain and its data end rows before them.
+// end its data, which may code whole rows of plain blocks. One whose bytes end
+// before its end marker is refused, sequential or progressive; a sequential one
+// cut short with its end marker put back is refused where the rows its decoder
+// made after its data ended are not plain blocks of one colour (of detail, or
+// of a colour that steps from block to block: the two cuts of the colour bars
+// below make each alone). A whole one is shown, also where its last rows are
+// plain and its data end rows before them, and where a restart marker ends the
+// data of each row or two.
 TEST(PictureFile, AnArithmeticCodedJpegCutShortIsRefused) {
     const QImage shades = ShadesPicture(320, 240);
     QImage plainBelow = shades;
     QPainter(&plainBelow).fillRect(0, 120, 320, 120, QColor(20, 30, 40));
+    const QByteArray bars = ArithmeticJpeg(ColourBars(720, 576), false);
+    const QByteArray endMarker("\xFF\xD9", 2);
     const QString endsEarly = "The JPEG file ends before its picture does";
     const PictureCase cases[] = {
         {"whole", ArithmeticJpeg(shades, false), {}},
         {"whole, progressive", ArithmeticJpeg(shades, true), {}},
         {"whole, its lower half plain", ArithmeticJpeg(plainBelow, false), {}},
+        {"whole, a restart marker after every row of blocks", ArithmeticJpeg(shades, false, 1), {}},
+        {"whole, a restart marker after every two rows of blocks", ArithmeticJpeg(plainBelow, false, 2), {}},
+        {"whole but for its end marker", ArithmeticJpeg(shades, false).chopped(2), endsEarly},
+        {"progressive, whole but for its end marker", ArithmeticJpeg(shades, true).chopped(2), endsEarly},
         {"cut after 90 %, its end marker put back", ArithmeticJpegCutShort(shades, 0.9, true), endsEarly},
         {"cut after 50 %", ArithmeticJpegCutShort(shades, 0.5, false), endsEarly},
+        {"its lower half plain, cut after 50 %", ArithmeticJpegCutShort(plainBelow, 0.5, false), endsEarly},
         {"its lower half plain, cut after 50 %, its end marker put back", ArithmeticJpegCutShort(plainBelow, 0.5, true),
          endsEarly},
+        {"colour bars cut after 2077 bytes, its end marker put back: plain blocks after, their colour stepping",
+         bars.left(2077) + endMarker, endsEarly},
+        {"colour bars cut 319 bytes before the end, its end marker put back: blocks of one colour after, with detail",
+         bars.chopped(319) + endMarker, endsEarly},
     };
     for (const PictureCase& c : cases) {
         SCOPED_TRACE(c.what);
@@ -153,22 +233,55 @@ TEST(PictureFile, AnArithmeticCodedJpegCutShortIsRefused) {
     }
 }
 
+// Every cut of an arithmetic-coded picture's bytes without its end marker is
+// refused as a cut short Huffman-coded one is, in its headers or in its data.
+TEST(PictureFile, AnArithmeticCodedJpegCutAnywhereWithoutItsEndMarkerIsRefused) {
+    const QByteArray bars = ArithmeticJpeg(ColourBars(480, 384), false);
+    const QString endsEarly = "The JPEG file ends before its picture does";
+    for (qsizetype kept = 2; kept < bars.size() - 2; ++kept) {
+        const PictureRead read = ReadPictureBytes(bars.left(kept));
+        EXPECT_TRUE(read.picture.isNull()) << kept << " of " << bars.size() << " bytes";
+        EXPECT_EQ(read.why, endsEarly) << kept << " of " << bars.size() << " bytes";
+    }
+}
+
 // A PNG, GIF or BMP whose header declares more pixels than the program reads is
 // refused with its size, as a JPEG is, before anything of that size is taken:
-// a PNG or GIF past Qt's readers' allocation limit (counted in the format its
-// reader would make: four bytes a pixel here), a BMP past the largest pixel
-// block of a bitmap.
+// past Qt's readers' allocation limit, the one ceiling of every kind, in the
+// same words.
 TEST(PictureFile, APictureOfAnyKindPastTheCeilingIsRefusedWithItsSize) {
     const QString fourBytesAPixel = "Picture too large: 65535 x 65535 pixels take 16.0\u00A0GiB (17179344900 bytes); ";
     const PictureCase cases[] = {
         {"PNG", PngDeclaring(65535, 65535), fourBytesAPixel + AtMostTheCeilingText()},
-        {"BMP", BmpDeclaring(65535, 65535),
-         "Picture too large: 65535 x 65535 pixels take 12.0\u00A0GiB (12884705280 bytes); at most 512.0\u00A0MiB "
-         "(536870912 bytes) is read"},
+        {"BMP", BmpDeclaring(65535, 65535), fourBytesAPixel + AtMostTheCeilingText()},
         {"GIF", GifDeclaring(65535, 65535), fourBytesAPixel + AtMostTheCeilingText()},
-        {"BMP of rows top-down", BmpDeclaring(65535, -65535),
-         "Picture too large: 65535 x 65535 pixels take 12.0\u00A0GiB (12884705280 bytes); at most 512.0\u00A0MiB "
-         "(536870912 bytes) is read"},
+        {"BMP of rows top-down", BmpDeclaring(65535, -65535), fourBytesAPixel + AtMostTheCeilingText()},
+    };
+    for (const PictureCase& c : cases) {
+        SCOPED_TRACE(c.what);
+        const AddressSpaceCap cap(qint64(64) << 20);
+        ExpectShownAsQtShowsItOrRefused(c, ReadPictureBytes(c.bytes));
+    }
+}
+
+// A picture of fewer bits a pixel than 32 (grey, a palette, one bit, a bitmap
+// of 24) is counted against the ceiling at four bytes a pixel, as Qt's readers
+// count what they make, and refused naming its size, where a count at its own
+// depth would let Qt's reader refuse it in words of no size, or a bitmap be
+// read that a PNG of its size is not.
+TEST(PictureFile, APictureOfFewBitsAPixelIsCountedAtFourBytesAPixel) {
+    const AllocationLimitSet limit(128);
+    if (!limit.Holds()) GTEST_SKIP() << "the environment fixes Qt's readers' allocation limit (QT_IMAGEIO_MAXALLOC)";
+    const QString ceiling = "; at most 128.0\u00A0MiB (134217728 bytes) is read";
+    const PictureCase cases[] = {
+        {"a grey PNG of 6000 x 6000 pixels", PngDeclaring(6000, 6000, QImage::Format_Grayscale8),
+         "Picture too large: 6000 x 6000 pixels take 137.3\u00A0MiB (144000000 bytes)" + ceiling},
+        {"a PNG of a palette, 11584 x 11584 pixels", PngDeclaring(11584, 11584, QImage::Format_Indexed8),
+         "Picture too large: 11584 x 11584 pixels take 511.9\u00A0MiB (536756224 bytes)" + ceiling},
+        {"a PNG of one bit a pixel, 32768 x 32768 pixels", PngDeclaring(32768, 32768, QImage::Format_Mono),
+         "Picture too large: 32768 x 32768 pixels take 4.0\u00A0GiB (4294967296 bytes)" + ceiling},
+        {"a BMP of 24 bits a pixel, 8200 x 8200 pixels", BmpDeclaring(8200, 8200),
+         "Picture too large: 8200 x 8200 pixels take 256.5\u00A0MiB (268960000 bytes)" + ceiling},
     };
     for (const PictureCase& c : cases) {
         SCOPED_TRACE(c.what);

@@ -166,9 +166,10 @@ std::vector<DamagedPicture> PicturesPastTheCeiling() {
 namespace {
 
 // The picture coded by libjpeg's encoder in the settings configure makes, of
-// the picture in YCbCr, or, for components other than 3, of its grey in that
-// many components of no colour space.
-QByteArray EncodedJpeg(const QImage& picture, int components,
+// the picture in RGB for 3 components, in CMYK (its colours' complements and its
+// grey) for 4 where space is JCS_CMYK, else of its grey in that many
+// components of the colour space space.
+QByteArray EncodedJpeg(const QImage& picture, int components, J_COLOR_SPACE space,
                        const std::function<void(jpeg_compress_struct&)>& configure) {
     jpeg_compress_struct info{};
     jpeg_error_mgr errors{};
@@ -180,7 +181,7 @@ QByteArray EncodedJpeg(const QImage& picture, int components,
     info.image_width = JDIMENSION(picture.width());
     info.image_height = JDIMENSION(picture.height());
     info.input_components = components;
-    info.in_color_space = components == 3 ? JCS_RGB : JCS_UNKNOWN;
+    info.in_color_space = components == 3 ? JCS_RGB : space;
     jpeg_set_defaults(&info);
     configure(info);
     jpeg_start_compress(&info, TRUE);
@@ -190,8 +191,9 @@ QByteArray EncodedJpeg(const QImage& picture, int components,
         const uchar* line = colours.constScanLine(y);
         for (int x = 0; x < picture.width(); ++x)
             for (int c = 0; c < components; ++c)
-                row[size_t(x * components + c)] =
-                    components == 3 ? line[3 * x + c] : JSAMPLE(qGray(picture.pixel(x, y)));
+                row[size_t(x * components + c)] = components == 3              ? line[3 * x + c]
+                                                  : space == JCS_CMYK && c < 3 ? JSAMPLE(255 - line[3 * x + c])
+                                                                               : JSAMPLE(qGray(picture.pixel(x, y)));
         JSAMPROW rows[] = {row.data()};
         jpeg_write_scanlines(&info, rows, 1);
     }
@@ -216,16 +218,34 @@ QByteArray JpegOfScans(const QImage& picture, int components, const std::vector<
         coded.Al = scan.low;
         script.push_back(coded);
     }
-    return EncodedJpeg(picture, components, [&](jpeg_compress_struct& info) {
+    return EncodedJpeg(picture, components, JCS_UNKNOWN, [&](jpeg_compress_struct& info) {
         info.scan_info = script.data();
         info.num_scans = int(script.size());
     });
 }
 
-QByteArray ArithmeticJpeg(const QImage& picture, bool progressive) {
-    return EncodedJpeg(picture, 3, [progressive](jpeg_compress_struct& info) {
+QByteArray ArithmeticJpeg(const QImage& picture, bool progressive, int restartRows) {
+    return EncodedJpeg(picture, 3, JCS_RGB, [progressive, restartRows](jpeg_compress_struct& info) {
         info.arith_code = TRUE;
+        info.restart_in_rows = restartRows;
         if (progressive) jpeg_simple_progression(&info);
+    });
+}
+
+QByteArray CodedJpeg(const QImage& picture, const JpegCoding& coding) {
+    using Colours = JpegCoding::Colours;
+    const int components = coding.colours == Colours::Grey ? 1 : coding.colours >= Colours::Cmyk ? 4 : 3;
+    const J_COLOR_SPACE space = components == 1 ? JCS_GRAYSCALE : JCS_CMYK;
+    return EncodedJpeg(picture, components, space, [&coding](jpeg_compress_struct& info) {
+        if (coding.colours == Colours::Rgb) jpeg_set_colorspace(&info, JCS_RGB);
+        if (coding.colours == Colours::Ycck) jpeg_set_colorspace(&info, JCS_YCCK);
+        if (coding.colours == Colours::YCbCr || coding.colours == Colours::Ycck) {
+            info.comp_info[0].h_samp_factor = coding.lumaWidth;
+            info.comp_info[0].v_samp_factor = coding.lumaHeight;
+        }
+        info.arith_code = coding.arithmetic;
+        info.restart_in_rows = coding.restartRows;
+        if (coding.progressive) jpeg_simple_progression(&info);
     });
 }
 

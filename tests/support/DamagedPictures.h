@@ -88,8 +88,25 @@ struct JpegScan {
 // coefficients alone.
 QByteArray JpegOfScans(const QImage& picture, int components, const std::vector<JpegScan>& scans);
 
-// A JPEG arithmetic-coded by libjpeg's encoder, sequential or in its own progression.
-QByteArray ArithmeticJpeg(const QImage& picture, bool progressive);
+// How libjpeg's encoder codes a picture (CodedJpeg).
+struct JpegCoding {
+    const char* what;
+    enum class Colours { YCbCr, Rgb, Grey, Cmyk, Ycck } colours = Colours::YCbCr;
+    // Of YCbCr and YCCK, the luma's samples across and down for each of the colours' (2 x 2: 4:2:0).
+    int lumaWidth = 2, lumaHeight = 2;
+    bool progressive = false;
+    bool arithmetic = false;
+    int restartRows = 0;  // rows of blocks between restart markers; 0: none
+};
+
+// The picture coded by libjpeg's encoder as coding says, with its defaults
+// otherwise (quality 75, a JFIF header for YCbCr and grey, an Adobe one for
+// the others).
+QByteArray CodedJpeg(const QImage& picture, const JpegCoding& coding);
+
+// A JPEG arithmetic-coded by libjpeg's encoder, sequential or in its own
+// progression, with a restart marker after every restartRows rows of blocks (0: none).
+QByteArray ArithmeticJpeg(const QImage& picture, bool progressive, int restartRows = 0);
 // The sequential one's first share kept of its bytes, with its end marker after them or not.
 QByteArray ArithmeticJpegCutShort(const QImage& picture, double kept, bool endMarker);
 

@@ -1,10 +1,11 @@
 #include "support/JpegScanEdits.h"
 
+#include <initializer_list>
 #include <utility>
 
 namespace {
 
-constexpr int kStartOfScan = 0xDA, kEndOfImage = 0xD9;
+constexpr int kStartOfScan = 0xDA, kEndOfImage = 0xD9, kRestart0 = 0xD0;
 
 int MarkerAt(const QByteArray& jpeg, qsizetype at) { return uchar(jpeg.at(at + 1)); }
 
@@ -65,5 +66,50 @@ QByteArray JpegWithScansRepeated(const QByteArray& jpeg, const std::vector<int>&
 }
 
 QByteArray JpegWithAByteAfterItsFrameHeader(const QByteArray& jpeg) {
-    return QByteArray(jpeg).insert(FrameHeaderEnd(jpeg), '\0');
+    return JpegWithBytesAfterItsFrameHeader(jpeg, QByteArray(1, '\0'));
+}
+
+QByteArray JpegWithBytesAfterItsFrameHeader(const QByteArray& jpeg, const QByteArray& bytes) {
+    return QByteArray(jpeg).insert(FrameHeaderEnd(jpeg), bytes);
+}
+
+QByteArray JpegOfZeroPaddedRestarts(int width, int height, int padding) {
+    const auto Bytes = [](std::initializer_list<int> bytes) {
+        QByteArray made;
+        for (const int byte : bytes) made += char(byte);
+        return made;
+    };
+    const auto Segment = [&Bytes](int code, const QByteArray& data) {
+        const int length = int(data.size()) + 2;
+        return Bytes({0xFF, code, length >> 8, length & 0xFF}) + data;
+    };
+    // The standard luminance tables (ITU T.81, Annex K.3): counts of codes of each length, then their symbols.
+    const QByteArray dcTable = QByteArray::fromHex(
+        "00"
+        "00010501010101010100000000000000"
+        "000102030405060708090a0b");
+    const QByteArray acTable = QByteArray::fromHex(
+        "10"
+        "0002010303020403050504040000017d"
+        "01020300041105122131410613516107227114328191a1082342b1c11552d1f0"
+        "2433627282090a161718191a25262728292a3435363738393a43444546474849"
+        "4a535455565758595a636465666768696a737475767778797a83848586878889"
+        "8a92939495969798999aa2a3a4a5a6a7a8a9aab2b3b4b5b6b7b8b9bac2c3c4c5"
+        "c6c7c8c9cad2d3d4d5d6d7d8d9dae1e2e3e4e5e6e7e8e9eaf1f2f3f4f5f6f7f8"
+        "f9fa");
+    const QByteArray frame = Bytes({8, height >> 8, height & 0xFF, width >> 8, width & 0xFF, 1, 1, 0x11, 0});
+    const qsizetype blocks = qsizetype((width + 7) / 8) * ((height + 7) / 8);
+    QByteArray jpeg("\xFF\xD8", 2);
+    jpeg.reserve(qsizetype(blocks) * (24 + padding + 2) + 512);
+    jpeg += Segment(0xDB, QByteArray(1, 0) + QByteArray(64, 1));  // every quantiser 1
+    jpeg += Segment(0xC0, frame);
+    jpeg += Segment(0xC4, dcTable) + Segment(0xC4, acTable);
+    jpeg += Segment(0xDD, QByteArray("\0\x01", 2));              // a restart interval of one block
+    jpeg += Segment(0xDA, QByteArray("\x01\x01\0\0\x3F\0", 6));  // its one component, from 0 to 63
+    const QByteArray block(24 + padding, '\0');
+    for (qsizetype n = 0; n < blocks; ++n) {
+        jpeg += block;
+        if (n != blocks - 1) jpeg += Bytes({0xFF, kRestart0 + int(n % 8)});
+    }
+    return jpeg + QByteArray("\xFF\xD9", 2);
 }

@@ -2,7 +2,8 @@
 // Editors of the scans of a JPEG an encoder made, for pictures of more scans
 // than any picture needs: scans repeated, as a file made to keep its decoder
 // busy repeats one of a few bytes thousands of times, and a byte between its
-// segments that its decoder passes over.
+// segments that its decoder passes over. And a JPEG of a restart marker after
+// every block, each behind a run of zero bytes its decoder passes over.
 
 #include <QByteArray>
 #include <vector>
@@ -15,3 +16,13 @@ QByteArray JpegWithScansRepeated(const QByteArray& jpeg, const std::vector<int>&
 // The JPEG with a zero byte after its frame header: its decoder passes over it
 // with a warning, as over any bytes between its segments.
 QByteArray JpegWithAByteAfterItsFrameHeader(const QByteArray& jpeg);
+
+// The JPEG with bytes put after its frame header.
+QByteArray JpegWithBytesAfterItsFrameHeader(const QByteArray& jpeg, const QByteArray& bytes);
+
+// A grey baseline JPEG of width x height pixels with a restart marker after
+// every block (each its own interval), each block's coded data 24 zero bytes
+// (a DC of 0 and 63 AC values of -1 under the standard tables) and padding
+// zero bytes more before its marker, which its decoder passes over with a
+// warning each time.
+QByteArray JpegOfZeroPaddedRestarts(int width, int height, int padding);
