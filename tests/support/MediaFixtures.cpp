@@ -211,8 +211,10 @@ std::vector<Packet> PackedBFrames(const MediaFixture& fixture, std::vector<Packe
         chunks.push_back(decoding[i]);
         if (next > i + 1) {
             chunks.back().data += decoding[i + 1].data;
+            const Packet notCoded{NotCodedPicture(fixture, decoding[i].pts), decoding[i].pts, 1, false};
+            if (fixture.packedNotCodedFirst) chunks.push_back(notCoded);
             chunks.insert(chunks.end(), decoding.begin() + ptrdiff_t(i) + 2, decoding.begin() + ptrdiff_t(next));
-            chunks.push_back({NotCodedPicture(fixture, decoding[i].pts), decoding[i].pts, 1, false});
+            if (!fixture.packedNotCodedFirst) chunks.push_back(notCoded);
         }
         i = next;
     }
@@ -509,7 +511,10 @@ bool MakeFfmpegMovie(const QString& path, const FfmpegMovie& movie) {
                       .arg(seconds) +
                   QString("geq=lum='if(%1\\,82\\,if(%2\\,235\\,16))':cb='if(%1\\,85\\,128)':cr='if(%1\\,255\\,128)'")
                       .arg(red, bit);
-    QStringList arguments{"-v", "error", "-y", "-f", "lavfi", "-i", pictures};
+    const QString kept =
+        movie.droppedOfTen > 0 ? QString(",select=lt(mod(n\\,10)\\,%1)").arg(10 - movie.droppedOfTen) : QString();
+    QStringList arguments{"-v", "error", "-y", "-f", "lavfi", "-i", pictures + kept};
+    if (movie.droppedOfTen > 0) arguments += {"-vsync", "passthrough"};
     if (movie.soundRate > 0)
         arguments +=
             {"-f",   "lavfi",      "-i",  QString("sine=sample_rate=%1:duration=%2").arg(movie.soundRate).arg(seconds),
