@@ -566,23 +566,10 @@ void AviFrameDecoder::LoseChunk(int64_t chunk) {
         Lose(chunk, refused == Refused::Reference);
 }
 
-// What a lost chunk held, by the stream's headers: its own, where they are
-// whole, and the display times of the pictures around it, which must agree.
-// Without pictures held back nothing is a B-frame. A chunk the index marks a
-// key frame is no B-frame, but nor does that alone tell where the picture the
-// decoder holds shows (some writers mark every chunk a key frame).
-AviFrameDecoder::Refused AviFrameDecoder::RefusedPicture(int64_t chunk) {
-    if (PicturesHeldBack(*now_.decoder) == 0) return Refused::Reference;
-    std::optional<Refused> own;
-    if (const ShownTimeOf* time = ShownTime(chunk)) own = time->bidirectional ? Refused::BFrame : Refused::Reference;
-    const std::optional<Refused> timed = ByDisplayTimes(chunk);
-    if (own && timed && *own != *timed) return Refused::Unknown;
-    const Refused refused = own.value_or(timed.value_or(Refused::Unknown));
-    return refused == Refused::BFrame && IsKeyFrame(chunk) ? Refused::Unknown : refused;
-}
-
-// What a lost chunk held, by the display time of the reference picture the
-// decoder holds. Pictures come in the order they show but for B-frames, each
+// What a lost chunk held, by the stream's headers: the display time of the
+// reference picture the decoder holds (its own headers, which the decoder
+// refused, FFmpeg's parser does not read either). Without pictures held back
+// nothing is a B-frame. Pictures come in the order they show but for B-frames, each
 // coded after the reference picture it shows before, and the decoder gives a
 // reference picture when it takes the next one: where the chunk held a
 // reference picture, the one held shows where the chunk brings it out; where
@@ -593,9 +580,10 @@ AviFrameDecoder::Refused AviFrameDecoder::RefusedPicture(int64_t chunk) {
 // B-frames read before it (an open group's, which lean on the group before),
 // or the next B-frame shows after it; a B-frame where the next shows before it.
 // Nothing where none of them tells.
-std::optional<AviFrameDecoder::Refused> AviFrameDecoder::ByDisplayTimes(int64_t chunk) {
+AviFrameDecoder::Refused AviFrameDecoder::RefusedPicture(int64_t chunk) {
+    if (PicturesHeldBack(*now_.decoder) == 0) return Refused::Reference;
     const std::optional<int64_t> held = LatestTimeBefore(chunk);
-    if (!held) return std::nullopt;
+    if (!held) return Refused::Unknown;
     if (const std::optional<PlacedTime>& anchor = now_.anchor) {
         const int64_t shows = anchor->at + Frames(*held - anchor->time);
         const int64_t brought = chunk - PicturesHeldBack(*now_.decoder);
@@ -604,7 +592,7 @@ std::optional<AviFrameDecoder::Refused> AviFrameDecoder::ByDisplayTimes(int64_t 
     const std::optional<int64_t> before = LatestBFrameBefore(chunk);
     if (before && Frames(*held - *before) == 1) return Refused::Reference;
     const ShownTimeOf* next = NextShownAfter(chunk);
-    if (!next || !next->bidirectional) return std::nullopt;
+    if (!next || !next->bidirectional) return Refused::Unknown;
     return TimeAfter(next->time, *held) < 0 ? Refused::BFrame : Refused::Reference;
 }
 

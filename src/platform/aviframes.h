@@ -69,11 +69,10 @@ public:
     // header of another id there, or of another size that does not end where
     // a chunk header or the file's end follows), or not in the file. A lost
     // chunk that held a B-frame is lost alone: no picture leans on it. The
-    // stream's headers tell it: its own, or the display time of the reference
-    // picture the decoder holds, which the chunk brings out where it held a
-    // reference picture, and which shows later where it held a B-frame; where
-    // they do not tell, or the index marks the chunk a key frame, it is taken
-    // for a reference picture. What the decoder holds back at a loss shows only
+    // stream's headers tell it: the display time of the reference picture the
+    // decoder holds, which the chunk brings out where it held a reference
+    // picture, and which shows later where it held a B-frame; where they do
+    // not tell, it is taken for a reference picture. What the decoder holds back at a loss shows only
     // at the place its display time gives, where the lost chunk brings it out
     // (so a key picture stays whole where the reference after it is refused);
     // otherwise it is not had. A position before the movie's first picture
@@ -243,7 +242,6 @@ private:
     bool IsKeyFrame(int64_t chunk);
     void LoseChunk(int64_t chunk);
     Refused RefusedPicture(int64_t chunk);
-    std::optional<Refused> ByDisplayTimes(int64_t chunk);
     std::optional<int64_t> LatestBFrameBefore(int64_t chunk) const;
     const ShownTimeOf* NextShownAfter(int64_t chunk);
     void Receive();
