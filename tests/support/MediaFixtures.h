@@ -79,6 +79,10 @@ struct MediaFixture {
 // decoding order, so that no whole second lies between.
 QByteArray NotCodedPicture(const MediaFixture& fixture, int64_t number);
 
+// The coding type of an MPEG-4 picture's data by its first VOP header: 0 I,
+// 1 P, 2 B; -1 without one.
+int VopCodingType(const QByteArray& data);
+
 // The number a numbered frame of bars bars shows (the highest bit on the
 // left, white for 1), read from a picture of it at any size.
 int FrameNumberOf(const QImage& picture, int bars = 8);
