@@ -567,19 +567,19 @@ void AviFrameDecoder::LoseChunk(int64_t chunk) {
 }
 
 // What a lost chunk held, by the stream's headers: the display time of the
-// reference picture the decoder holds (its own headers, which the decoder
-// refused, FFmpeg's parser does not read either). Without pictures held back
-// nothing is a B-frame. Pictures come in the order they show but for B-frames, each
-// coded after the reference picture it shows before, and the decoder gives a
-// reference picture when it takes the next one: where the chunk held a
-// reference picture, the one held shows where the chunk brings it out; where
-// it held a B-frame, that shows there and the one held later. Display times
-// are tied to places by the last reference picture the decoder gave with a
-// packet. Before it gave one, the one held is the key picture decoding started
-// at: the chunk held a reference picture where that shows right after the
-// B-frames read before it (an open group's, which lean on the group before),
-// or the next B-frame shows after it; a B-frame where the next shows before it.
-// Nothing where none of them tells.
+// reference picture the decoder holds (the chunk's own headers, which the
+// decoder refused, FFmpeg's parser does not read either). Without pictures
+// held back nothing is a B-frame. Pictures come in the order they show but
+// for B-frames, each coded after the reference picture it shows before, and
+// the decoder gives a reference picture when it takes the next one: where the
+// chunk held a reference picture, the one held shows where the chunk brings
+// it out; where it held a B-frame, that shows there and the one held later.
+// Display times are tied to places by the last reference picture the decoder
+// gave with a packet. Before it gave one, the one held is the key picture
+// decoding started at: the chunk held a reference picture where that shows
+// right after the B-frames read before it (an open group's, which lean on the
+// group before), or the next B-frame shows after it; a B-frame where the next
+// shows before it. Unknown where none of them tells.
 AviFrameDecoder::Refused AviFrameDecoder::RefusedPicture(int64_t chunk) {
     if (PicturesHeldBack(*now_.decoder) == 0) return Refused::Reference;
     const std::optional<int64_t> held = LatestTimeBefore(chunk);
@@ -591,7 +591,7 @@ AviFrameDecoder::Refused AviFrameDecoder::RefusedPicture(int64_t chunk) {
     }
     const std::optional<int64_t> before = LatestBFrameBefore(chunk);
     if (before && Frames(*held - *before) == 1) return Refused::Reference;
-    const ShownTimeOf* next = NextShownAfter(chunk);
+    const ShownTimeOf* next = NextShownAfter();
     if (!next || !next->bidirectional) return Refused::Unknown;
     return TimeAfter(next->time, *held) < 0 ? Refused::BFrame : Refused::Reference;
 }
@@ -604,10 +604,10 @@ std::optional<int64_t> AviFrameDecoder::LatestBFrameBefore(int64_t chunk) const 
     return latest;
 }
 
-// The display time of the first picture after chunk, read ahead where it is
-// not yet, past chunks of no more than a placeholder; nothing where the chunk
-// after those is lost or its headers give none.
-const AviFrameDecoder::ShownTimeOf* AviFrameDecoder::NextShownAfter(int64_t chunk) {
+// The display time of the first picture after the chunk now decoded, read
+// ahead where it is not yet, past chunks of no more than a placeholder;
+// nothing where the chunk after those is lost or its headers give none.
+const AviFrameDecoder::ShownTimeOf* AviFrameDecoder::NextShownAfter() {
     for (size_t n = 0;; ++n) {
         if (n == now_.readAhead.size()) {
             std::optional<Chunk> read = ReadNext();
@@ -615,7 +615,6 @@ const AviFrameDecoder::ShownTimeOf* AviFrameDecoder::NextShownAfter(int64_t chun
             now_.readAhead.push_back(std::move(*read));
         }
         const Chunk& next = now_.readAhead[n];
-        if (next.number <= chunk) continue;
         if (!next.packet) return nullptr;
         if (next.packet->size > kMostPlaceholderBytes) return ShownTime(next.number);
     }

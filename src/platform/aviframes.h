@@ -72,19 +72,19 @@ public:
     // stream's headers tell it: the display time of the reference picture the
     // decoder holds, which the chunk brings out where it held a reference
     // picture, and which shows later where it held a B-frame; where they do
-    // not tell, it is taken for a reference picture. What the decoder holds back at a loss shows only
-    // at the place its display time gives, where the lost chunk brings it out
-    // (so a key picture stays whole where the reference after it is refused);
-    // otherwise it is not had. A position before the movie's first picture
-    // shows that picture. Nothing for a position outside the stream.
+    // not tell, the frames after it are lost as after a reference picture.
+    // What the decoder holds back at a loss shows only where the lost chunk
+    // brings it out and its display time says it shows there (so a key picture
+    // stays whole where the reference after it is refused); otherwise it is
+    // not had. A position before the movie's first picture shows that picture.
+    // Nothing for a position outside the stream.
     // The answer is the same whatever was asked before, also on damaged data:
     // it is decoded forward by a decoding of its own (a new decoder, which has
     // read nothing before) from the key frame at or before it whose chunk
     // holds a key picture by its headers (some writers mark every chunk a key
     // frame; past the index, a chunk whose headers tell of a key picture is
-    // one), or from the one
-    // before that where an open group of pictures shows it ahead of its key
-    // frame. A later position goes on decoding without seeking where that gives
+    // one), or from the one before that where an open group of pictures shows
+    // it ahead of its key frame. A later position goes on decoding without seeking where that gives
     // the same: within the group decoding started at, and, the decoding of the
     // group before kept aside, the frames the next group shows ahead of its key
     // picture. Reading stops once the pictures have passed the position and the
@@ -243,7 +243,7 @@ private:
     void LoseChunk(int64_t chunk);
     Refused RefusedPicture(int64_t chunk);
     std::optional<int64_t> LatestBFrameBefore(int64_t chunk) const;
-    const ShownTimeOf* NextShownAfter(int64_t chunk);
+    const ShownTimeOf* NextShownAfter();
     void Receive();
     void Give(FramePointer picture, int64_t at, bool byPacket, int64_t chunk);
     void Place(Shown shown);
