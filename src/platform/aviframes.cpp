@@ -566,42 +566,74 @@ void AviFrameDecoder::LoseChunk(int64_t chunk) {
         Lose(chunk, refused == Refused::Reference);
 }
 
-// What a lost chunk held, by the stream's headers: the display time of the
-// reference picture the decoder holds (the chunk's own headers, which the
-// decoder refused, FFmpeg's parser does not read either). Without pictures
-// held back nothing is a B-frame. Pictures come in the order they show but
-// for B-frames, each coded after the reference picture it shows before, and
-// the decoder gives a reference picture when it takes the next one: where the
-// chunk held a reference picture, the one held shows where the chunk brings
-// it out; where it held a B-frame, that shows there and the one held later.
-// Display times are tied to places by the last reference picture the decoder
-// gave with a packet. Before it gave one, the one held is the key picture
-// decoding started at: the chunk held a reference picture where that shows
-// right after the B-frames read before it (an open group's, which lean on the
-// group before), or the next B-frame shows after it; a B-frame where the next
-// shows before it. Unknown where none of them tells.
+// What a lost chunk held, by the stream's headers (its own, which the decoder
+// refused, FFmpeg's parser does not read either): the display times of the
+// reference picture the decoder holds and of the pictures around. Pictures
+// come in the order they show but for B-frames, each coded after the
+// reference picture it shows before, and the decoder gives a reference
+// picture when it takes the next one: where the chunk held a reference
+// picture, the one held shows where the chunk brings it out; where it held a
+// B-frame, that shows there and the one held later. Each way of telling
+// speaks only where it cannot be wrong, and where two disagree (a chunk gone
+// from the movie), or none speaks, what the chunk held is unknown:
+// - the place the one held shows at by its display time, tied to places by
+//   the last reference picture the decoder gave with a packet;
+// - before the decoder gave one, the one held is the key picture decoding
+//   started at: the chunk held a reference picture where that shows right
+//   after the B-frames an open group shows ahead of it, read before; a B-frame
+//   where it shows later than the chunk would bring it out, tied to places by
+//   the first B-frame alone in its chunk soon after (which shows where its
+//   chunk brings it out, or, packed after the B-frame its reference picture's
+//   chunk carries, later, never earlier);
+// - the next picture, a B-frame, shows before the one held after a B-frame,
+//   after it after a reference picture.
+// Without pictures held back nothing is a B-frame.
 AviFrameDecoder::Refused AviFrameDecoder::RefusedPicture(int64_t chunk) {
-    if (PicturesHeldBack(*now_.decoder) == 0) return Refused::Reference;
+    const int64_t heldBack = PicturesHeldBack(*now_.decoder);
+    if (heldBack == 0) return Refused::Reference;
     const std::optional<int64_t> held = LatestTimeBefore(chunk);
     if (!held) return Refused::Unknown;
+    const int64_t brought = chunk - heldBack;
+    std::optional<Refused> told;
+    const auto tell = [&told](Refused refused) { told = !told || *told == refused ? refused : Refused::Unknown; };
     if (const std::optional<PlacedTime>& anchor = now_.anchor) {
         const int64_t shows = anchor->at + Frames(*held - anchor->time);
-        const int64_t brought = chunk - PicturesHeldBack(*now_.decoder);
-        return shows == brought ? Refused::Reference : shows > brought ? Refused::BFrame : Refused::Unknown;
+        tell(shows == brought ? Refused::Reference : shows > brought ? Refused::BFrame : Refused::Unknown);
+    } else {
+        const ShownTimeOf* before = LatestBFrameBefore(chunk);
+        if (before && Frames(*held - before->time) == 1) tell(Refused::Reference);
+        const std::optional<PlacedTime> alone = BFrameSoonAfter(chunk);
+        if (alone && alone->at + Frames(TimeAfter(*held, alone->time)) > brought) tell(Refused::BFrame);
     }
-    const std::optional<int64_t> before = LatestBFrameBefore(chunk);
-    if (before && Frames(*held - *before) == 1) return Refused::Reference;
-    const ShownTimeOf* next = NextShownAfter();
-    if (!next || !next->bidirectional) return Refused::Unknown;
-    return TimeAfter(next->time, *held) < 0 ? Refused::BFrame : Refused::Reference;
+    if (const ShownTimeOf* next = NextShownAfter(); next && next->bidirectional)
+        tell(TimeAfter(next->time, *held) < 0 ? Refused::BFrame : Refused::Reference);
+    return told.value_or(Refused::Unknown);
 }
 
-// The latest display time of the B-frames the decoding read before chunk.
-std::optional<int64_t> AviFrameDecoder::LatestBFrameBefore(int64_t chunk) const {
-    std::optional<int64_t> latest;
-    for (const ShownTimeOf& noted : now_.shownTimes)
-        if (noted.chunk < chunk && noted.bidirectional) latest = std::max(latest.value_or(noted.time), noted.time);
-    return latest;
+// The B-frame alone in its chunk the decoding read last before chunk.
+const AviFrameDecoder::ShownTimeOf* AviFrameDecoder::LatestBFrameBefore(int64_t chunk) const {
+    const auto noted = std::find_if(now_.shownTimes.rbegin(), now_.shownTimes.rend(), [chunk](const ShownTimeOf& time) {
+        return time.chunk < chunk && time.bidirectional;
+    });
+    return noted == now_.shownTimes.rend() ? nullptr : &*noted;
+}
+
+// The first B-frame alone in its chunk within half a second after the chunk
+// now decoded, read ahead where it is not yet, with the place its chunk brings
+// it out at; nothing where none is.
+std::optional<AviFrameDecoder::PlacedTime> AviFrameDecoder::BFrameSoonAfter(int64_t chunk) {
+    const int64_t soon = chunk + kParserTimesPerSecond / 2 / FrameTime();
+    for (size_t n = 0;; ++n) {
+        if (n == now_.readAhead.size()) {
+            std::optional<Chunk> read = ReadNext();
+            if (!read) return std::nullopt;
+            now_.readAhead.push_back(std::move(*read));
+        }
+        const Chunk& next = now_.readAhead[n];
+        if (next.number > soon) return std::nullopt;
+        const ShownTimeOf* time = next.packet ? ShownTime(next.number) : nullptr;
+        if (time && time->bidirectional) return PlacedTime{next.number - PicturesHeldBack(*now_.decoder), time->time};
+    }
 }
 
 // The display time of the first picture after the chunk now decoded, read

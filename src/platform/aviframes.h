@@ -242,7 +242,8 @@ private:
     bool IsKeyFrame(int64_t chunk);
     void LoseChunk(int64_t chunk);
     Refused RefusedPicture(int64_t chunk);
-    std::optional<int64_t> LatestBFrameBefore(int64_t chunk) const;
+    const ShownTimeOf* LatestBFrameBefore(int64_t chunk) const;
+    std::optional<PlacedTime> BFrameSoonAfter(int64_t chunk);
     const ShownTimeOf* NextShownAfter();
     void Receive();
     void Give(FramePointer picture, int64_t at, bool byPacket, int64_t chunk);
