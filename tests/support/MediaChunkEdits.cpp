@@ -644,6 +644,12 @@ const std::vector<OddChunkMovie>& OddChunkMovies() {
          2,
          3,
          {4}},
+        // The last B-frame an open group shows ahead of its key picture: a decoding started at that key frame,
+        // which has given no reference picture yet, tells it from the first reference picture after it.
+        {"ffmpeg's one B-frame, a key frame every 8: the B-frame's chunk ahead of a key picture junk, whole",
+         Ffmpegs(8, 0, 24, 1), [](const QString& path) { return JunkAfterTheHeader(path, 8, 0); }, 7, 8},
+        {"ffmpeg's three B-frames, a key frame every 8: the last B-frame's chunk ahead of a key picture junk, whole",
+         Ffmpegs(8, 0, 24, 3), [](const QString& path) { return JunkAfterTheHeader(path, 8, 0); }, 7, 8},
         // Some writers mark every chunk a key frame: decoding starts at a key picture all the same.
         {"ffmpeg's two B-frames: the index marks every chunk a key frame", Ffmpegs(250, 0, 24), MarkEveryVideoChunkKey,
          0, 0},
