@@ -292,16 +292,23 @@ bool MakeMovieDamagedInsideTwoGroups(const QString& path) { return MakeMovieDama
 
 namespace {
 
+// Our video alone of numbered frames at 64 x 48, a key frame every
+// keyInterval, up to bFrames B-frames between references.
+MediaFixture NumberedFrames(int frames, int bFrames, int keyInterval) {
+    MediaFixture fixture;
+    fixture.frames = frames;
+    fixture.keyInterval = keyInterval;
+    fixture.audioNames = {};
+    fixture.numberedFrames = true;
+    fixture.bFrames = bFrames;
+    return fixture;
+}
+
 // A movie of ours of numbered frames at 64 x 48, a key frame every keyInterval.
 std::function<bool(const QString&)> Ours(int frames, int bFrames, bool packed = false, bool lastChunkKey = false,
                                          int keyInterval = 6) {
     return [=](const QString& path) {
-        MediaFixture fixture;
-        fixture.frames = frames;
-        fixture.keyInterval = keyInterval;
-        fixture.audioNames = {};
-        fixture.numberedFrames = true;
-        fixture.bFrames = bFrames;
+        MediaFixture fixture = NumberedFrames(frames, bFrames, keyInterval);
         fixture.packedBFrames = packed;
         fixture.lastChunkKey = lastChunkKey;
         return MakeAviFixture(path, fixture);
@@ -368,27 +375,14 @@ bool MakeFfmpegMovieWithDroppedFrames(const QString& path) {
 
 // Our movie of two B-frames packed as [P+B1] [N] [B2] at 64 x 48, a key frame every 250.
 bool MakePackedMovieWithNotCodedFirst(const QString& path) {
-    MediaFixture fixture;
-    fixture.frames = 30;
-    fixture.keyInterval = 250;
-    fixture.audioNames = {};
-    fixture.numberedFrames = true;
-    fixture.bFrames = 2;
+    MediaFixture fixture = NumberedFrames(30, 2, 250);
     fixture.packedBFrames = true;
     fixture.packedNotCodedFirst = true;
     return MakeAviFixture(path, fixture);
 }
 
 // Our movie of two B-frames, a key frame every 6, as an OpenDML file of two RIFFs.
-bool MakeOpenDmlMovie(const QString& path) {
-    MediaFixture fixture;
-    fixture.frames = 30;
-    fixture.keyInterval = 6;
-    fixture.audioNames = {};
-    fixture.numberedFrames = true;
-    fixture.bFrames = 2;
-    return MakeOpenDmlFixture(path, fixture, 2);
-}
+bool MakeOpenDmlMovie(const QString& path) { return MakeOpenDmlFixture(path, NumberedFrames(30, 2, 6), 2); }
 
 // The chunk of a P-frame among video chunks 4 to 20 of a one-RIFF AVI that a
 // chunk of another stream follows; -1 where none does.
