@@ -299,7 +299,8 @@ private:
         if (visiting_) visit_(named);
         if (named.size == 0) return;  // a dropped frame reads nothing wherever it points
         if (chunkCounts_[stream] == 0)
-            if (const std::optional<QString> fault = AviIndexFault(named, HeaderAt(named.at))) FailIndex(*fault);
+            if (const std::optional<QString> fault = AviIndexFault(named, ChunkHeaderAt(device_, named.at)))
+                FailIndex(*fault);
         AviChunkHeader& before = lastNamed_[stream];
         if (before.size != 0 && named.at < before.at + 8 + before.size && !SameChunk(named, before))
             FailOutOfOrder(named, before);
@@ -312,16 +313,6 @@ private:
         const AviChunkHeader named{data - 8, id, size};
         Named(stream, named);
         return named;
-    }
-
-    // What looks like a chunk header at a position: an id of four printable
-    // characters and a size that the file holds.
-    std::optional<AviChunkHeader> HeaderAt(uint64_t at) {
-        if (at > fileSize_ || fileSize_ - at < 8) return std::nullopt;
-        const QByteArray header = Bytes(at, 8);
-        const AviChunkHeader found{at, U32(header, 0), U32(header, 4)};
-        if (!IsPrintableId(found.id) || found.size > fileSize_ - at - 8) return std::nullopt;
-        return found;
     }
 
     void AddChunk(size_t stream, const AviChunkHeader& named, bool key) {
@@ -373,6 +364,51 @@ Idx1Base FindIdx1Base(std::span<const char> entries, uint64_t movie,
     const Idx1Base guess = offset < movie ? Idx1Base::MovieList : Idx1Base::FileStart;
     const Idx1Base other = guess == Idx1Base::MovieList ? Idx1Base::FileStart : Idx1Base::MovieList;
     return !holds(guess) && holds(other) ? other : guess;
+}
+
+std::optional<AviChunkHeader> ChunkHeaderAt(QIODevice& file, uint64_t position) {
+    const auto fileSize = uint64_t(file.size());
+    char header[8];
+    if (position > fileSize || fileSize - position < 8 || !file.seek(qint64(position)) ||
+        ReadFully(file, header, 8) != 8)
+        return std::nullopt;
+    const AviChunkHeader found{position, qFromLittleEndian<quint32>(header), qFromLittleEndian<quint32>(header + 4)};
+    if (!IsPrintableId(found.id) || found.size > fileSize - position - 8) return std::nullopt;
+    return found;
+}
+
+namespace {
+
+// The four characters at position of file; nothing where it holds none.
+std::optional<uint32_t> FourCCAt(QIODevice& file, uint64_t position) {
+    char type[4];
+    if (!file.seek(qint64(position)) || ReadFully(file, type, 4) != 4) return std::nullopt;
+    return qFromLittleEndian<quint32>(type);
+}
+
+bool IsDataChunkOf(uint32_t id, int stream) {
+    const uint32_t kind = id >> 16;
+    return StreamNumber(id) == stream && (kind == (FourCC("00dc") >> 16) || kind == (FourCC("00db") >> 16));
+}
+
+}  // namespace
+
+std::optional<AviChunkHeader> NextChunkOfStream(QIODevice& file, uint64_t position, int stream) {
+    for (;;) {
+        const std::optional<AviChunkHeader> chunk = ChunkHeaderAt(file, position);
+        if (!chunk) return std::nullopt;
+        if (IsDataChunkOf(chunk->id, stream)) return chunk;
+        // A list or part the movie's chunks lie in is walked into, any other chunk passed.
+        if (chunk->id == FourCC("LIST") || chunk->id == FourCC("RIFF")) {
+            const std::optional<uint32_t> type = FourCCAt(file, position + 8);
+            if (!type) return std::nullopt;
+            if (*type == FourCC("movi") || *type == FourCC("rec ") || *type == FourCC("AVIX")) {
+                position += 12;
+                continue;
+            }
+        }
+        position = chunk->at + 8 + chunk->size + (chunk->size & 1);
+    }
 }
 
 bool IsSubtitleStream(const AviStreamInfo& stream) {

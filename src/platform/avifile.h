@@ -101,6 +101,18 @@ enum class Idx1Base { MovieList, FileStart };
 Idx1Base FindIdx1Base(std::span<const char> entries, uint64_t movie,
                       const std::function<std::optional<uint32_t>(uint64_t)>& idAt);
 
+// The header of a chunk at position of file: four printable characters and a
+// size that the file holds; nothing where there is none.
+std::optional<AviChunkHeader> ChunkHeaderAt(QIODevice& file, uint64_t position);
+
+// The first chunk of stream's data (an id of its number and "dc" or "db") that
+// the file holds at or after position, found as a reader without an index
+// finds it: walking the chunk headers in file order, into "RIFF" "AVIX" parts
+// and "LIST" "movi" and "rec " lists, past every other chunk. Nothing where the
+// file ends first, or the walk meets bytes that are no chunk's header, or a
+// chunk that runs past the file's end.
+std::optional<AviChunkHeader> NextChunkOfStream(QIODevice& file, uint64_t position, int stream);
+
 // Sees each chunk that the indexes the reader takes name (a stream's OpenDML
 // index when it has one, else its entries of idx1), in their order.
 using AviIndexVisitor = std::function<void(const AviChunkHeader& named)>;

@@ -53,6 +53,20 @@ const AVFrame* ScaleInto(ScalerPointer& scaler, FramePointer& kept, const AVFram
     return kept.get();
 }
 
+// A parser of the stream's headers into parser and context, giving the
+// display time of each whole picture in the unit of kParserTimesPerSecond;
+// false where the stream's codec has none.
+bool OpenHeaderParser(const AVCodecParameters& parameters, ParserPointer& parser, CodecContext& context) {
+    parser.reset(av_parser_init(parameters.codec_id));
+    context.reset(parser ? avcodec_alloc_context3(nullptr) : nullptr);
+    if (!context || avcodec_parameters_to_context(context.get(), &parameters) < 0) {
+        parser.reset();
+        return false;
+    }
+    parser->flags |= PARSER_FLAG_COMPLETE_FRAMES | PARSER_FLAG_USE_CODEC_TS;
+    return true;
+}
+
 // FFmpeg's reader of the AVI file at path; none where it cannot read it.
 InputContext OpenedInput(const QString& path) {
     AVFormatContext* context = nullptr;
@@ -164,7 +178,7 @@ const AVFrame* AviFrameDecoder::Decoded(int64_t position) {
     const AviStreamInfo& info = File().StreamInfo(stream_);
     if (position < info.start || position >= int64_t(info.start) + info.length) return nullptr;
     if (position == last_) return now_.current.get();
-    const int64_t key = File().FindKeyFrame(stream_, position, AviSearch::PreviousKey);
+    const int64_t key = KeyFrameAtOrBefore(position);
     if (GoesOn(key >= 0 ? key : int64_t(info.start), position)) ReadTo(position);
     else if (!DecodeFrom(key, position)) {
         last_ = -1;
@@ -184,10 +198,13 @@ bool AviFrameDecoder::LacksAllFrom(int64_t first, int64_t last) {
     return true;
 }
 
-// Reading to position stopped short of it only where nothing more could be read.
+// Reading to position stopped short of it only where nothing more could be
+// read: the index names no chunk for it, nor did the walk of the movie lists
+// past the index find one (which reading to it went on to).
 bool AviFrameDecoder::EndsBefore(int64_t position) const {
     const int64_t chunk = position - File().StreamInfo(stream_).start;
-    return now_.readTo < position && (chunk < 0 || size_t(chunk) >= File().ChunkPlaces(stream_).size());
+    const size_t held = File().ChunkPlaces(stream_).size() + pastIndex_.places.size();
+    return now_.readTo < position && (chunk < 0 || size_t(chunk) >= held) && (!Indexed() || pastIndex_.ended);
 }
 
 // Whether the decoding now gives position what decoding from start, the key
@@ -196,10 +213,10 @@ bool AviFrameDecoder::EndsBefore(int64_t position) const {
 // pictures shows ahead of its key frame, leaning on the group before) and it
 // started at the key frame before. Further on, a decoder that has read the
 // data before the next key frame could decode otherwise what is damaged after it.
-bool AviFrameDecoder::GoesOn(int64_t start, int64_t position) const {
+bool AviFrameDecoder::GoesOn(int64_t start, int64_t position) {
     if (!now_.decoder || position <= now_.takenTo) return false;
     if (start == now_.from) return true;
-    const int64_t before = File().FindKeyFrame(stream_, start - 1, AviSearch::PreviousKey);
+    const int64_t before = KeyFrameAtOrBefore(start - 1);
     return start == ahead_.key && position <= ahead_.until &&
            now_.from == (before >= 0 ? before : int64_t(File().StreamInfo(stream_).start));
 }
@@ -211,7 +228,7 @@ bool AviFrameDecoder::GoesOn(int64_t start, int64_t position) const {
 // before. False when the file cannot be read there.
 bool AviFrameDecoder::DecodeFrom(int64_t key, int64_t position) {
     const int64_t first = File().StreamInfo(stream_).start;
-    for (int64_t from = key;; from = File().FindKeyFrame(stream_, from - 1, AviSearch::PreviousKey)) {
+    for (int64_t from = key;; from = KeyFrameAtOrBefore(from - 1)) {
         if (!Start(from >= 0 ? from : first, position)) return false;
         ReadTo(position);
         if (now_.tookAny || from <= first) break;
@@ -252,12 +269,7 @@ bool AviFrameDecoder::NewDecoding(int64_t target) {
         for (unsigned i = 0; i < now_.input->nb_streams; ++i)
             now_.input->streams[i]->discard = int(i) == stream_ ? AVDISCARD_DEFAULT : AVDISCARD_ALL;
     }
-    now_.timesParser.reset(av_parser_init(parameters.codec_id));
-    now_.timesContext.reset(now_.timesParser ? avcodec_alloc_context3(nullptr) : nullptr);
-    if (!now_.timesContext || avcodec_parameters_to_context(now_.timesContext.get(), &parameters) < 0)
-        now_.timesParser.reset();
-    else
-        now_.timesParser->flags |= PARSER_FLAG_COMPLETE_FRAMES | PARSER_FLAG_USE_CODEC_TS;
+    OpenHeaderParser(parameters, now_.timesParser, now_.timesContext);
     now_.from = target;
     now_.readTo = target - 1;
     now_.lastAt = now_.settledTo = kBeforeAll;
@@ -314,8 +326,8 @@ bool AviFrameDecoder::ReadChunk() {
         return false;
     }
     if (!chunk->packet) {
-        Lose(chunk->number, false);
-        return false;
+        LoseChunk(chunk->number);
+        return !now_.ended;
     }
     // The decoder gives each picture with the time of the packet that brought
     // it out, its chunk, and the chunk it came from as its opaque value.
@@ -336,27 +348,144 @@ std::optional<AviFrameDecoder::Chunk> AviFrameDecoder::ReadNext() {
 }
 
 // The chunk at position number where the index names it, its data checked to
-// lie there by its header. The chunk before it named again is that frame shown
-// again, which gives no picture of its own, as a dropped frame, but where the
+// lie there by its header, or past the index's last entry where the movie
+// lists hold it. The chunk before it named again is that frame shown again,
+// which gives no picture of its own, as a dropped frame, but where the
 // decoding starts.
 std::optional<AviFrameDecoder::Chunk> AviFrameDecoder::ReadIndexed(int64_t number) {
     const std::span<const AviChunkPlace> places = File().ChunkPlaces(stream_);
     const int64_t n = number - File().StreamInfo(stream_).start;
-    if (n < 0 || size_t(n) >= places.size()) return std::nullopt;
-    const AviChunkPlace& place = places[size_t(n)];
+    const std::optional<AviChunkPlace> place = PlaceOf(n);
+    if (!place) return std::nullopt;
     Chunk chunk{number, PacketPointer(av_packet_alloc())};
-    const bool again = number > now_.from && place.data == places[size_t(n) - 1].data;
-    if (!chunk.packet || place.size == 0 || again) return chunk;
-    char header[8];
-    const bool there = data_->seek(qint64(place.data) - 8) && data_->ReadFully(header, 8) == 8 &&
-                       qFromLittleEndian<quint32>(header) == place.id &&
-                       qFromLittleEndian<quint32>(header + 4) == place.size &&
-                       av_new_packet(chunk.packet.get(), int(place.size)) >= 0 &&
-                       data_->ReadFully(reinterpret_cast<char*>(chunk.packet->data), place.size) == place.size;
-    if (!there) chunk.packet.reset();
+    const bool indexed = size_t(n) < places.size();
+    const bool again = indexed && number > now_.from && place->data == places[size_t(n) - 1].data;
+    if (!chunk.packet || again) return chunk;
+    const std::optional<uint32_t> size = indexed ? SizeToRead(size_t(n)) : place->size;
+    if (size == 0u) return chunk;
+    const bool read = size && data_->seek(qint64(place->data)) && av_new_packet(chunk.packet.get(), int(*size)) >= 0 &&
+                      data_->ReadFully(reinterpret_cast<char*>(chunk.packet->data), *size) == *size;
+    if (!read) chunk.packet.reset();
     else
         chunk.packet->dts = number;
     return chunk;
+}
+
+// How many bytes of the data of the index's chunk n to read: as its own header
+// says, where that header lies where the entry says, with the entry's id, and
+// the two agree or the chunk it gives ends whole (as a reader without an index
+// reads it). An entry of no bytes names an empty chunk where its place holds no
+// chunk of its id. Nothing where the data cannot be trusted.
+std::optional<uint32_t> AviFrameDecoder::SizeToRead(size_t n) {
+    const AviChunkPlace& place = File().ChunkPlaces(stream_)[n];
+    const std::optional<AviChunkHeader> header = place.data >= 8 ? ChunkHeaderAt(*data_, place.data - 8) : std::nullopt;
+    if (!header || header->id != place.id) return place.size == 0 ? std::optional<uint32_t>(0) : std::nullopt;
+    if (header->size == place.size || EndsWhole(n, header->size)) return header->size;
+    return std::nullopt;
+}
+
+// Whether the index's chunk n, of size bytes, ends whole: before the header of
+// the next chunk the index names, where the file ends or a chunk header follows.
+bool AviFrameDecoder::EndsWhole(size_t n, uint32_t size) {
+    const std::span<const AviChunkPlace> places = File().ChunkPlaces(stream_);
+    const uint64_t end = places[n].data + size + (size & 1);
+    const auto next = std::find_if(places.begin() + ptrdiff_t(n) + 1, places.end(), [&](const AviChunkPlace& place) {
+        return place.size > 0 && place.data > places[n].data;
+    });
+    if (next != places.end() && next->data - 8 < end) return false;
+    return end >= uint64_t(data_->size()) || ChunkHeaderAt(*data_, end);
+}
+
+// Where the data of the stream's chunk n (counted from its start) lies: where
+// the index names it, or past the index's last entry where the movie lists
+// hold it. Nothing where neither does.
+std::optional<AviChunkPlace> AviFrameDecoder::PlaceOf(int64_t n) {
+    const std::span<const AviChunkPlace> places = File().ChunkPlaces(stream_);
+    if (n < 0) return std::nullopt;
+    if (size_t(n) < places.size()) return places[size_t(n)];
+    const size_t past = size_t(n) - places.size();
+    WalkPastIndex(past);
+    if (past < pastIndex_.places.size()) return pastIndex_.places[past];
+    return std::nullopt;
+}
+
+// Walks the movie lists past the index's last entry until count chunks more
+// of the stream are known, or the walk ends. It goes on after the last chunk
+// the index names that the file holds where it says.
+void AviFrameDecoder::WalkPastIndex(size_t count) {
+    const std::span<const AviChunkPlace> places = File().ChunkPlaces(stream_);
+    if (pastIndex_.next == 0) {
+        auto last = places.rbegin();
+        for (; last != places.rend(); ++last)
+            if (const std::optional<AviChunkHeader> header = ChunkHeaderAt(*data_, last->data - 8);
+                header && header->id == last->id && header->size == last->size)
+                break;
+        if (last == places.rend()) pastIndex_.ended = true;
+        else
+            pastIndex_.next = last->data + last->size + (last->size & 1);
+    }
+    while (!pastIndex_.ended && pastIndex_.places.size() <= count) {
+        const std::optional<AviChunkHeader> found = NextChunkOfStream(*data_, pastIndex_.next, stream_);
+        if (!found) {
+            pastIndex_.ended = true;
+            break;
+        }
+        const AviChunkPlace place{found->at + 8, found->size, found->id};
+        if (HeadPictureType(place) == AV_PICTURE_TYPE_I)
+            pastIndex_.keys.push_back(int64_t(places.size() + pastIndex_.places.size()));
+        pastIndex_.places.push_back(place);
+        pastIndex_.next = place.data + place.size + (place.size & 1);
+    }
+}
+
+// The key frame a decoding for position starts at: the last at or before it
+// that the index marks a key frame and whose chunk holds a key picture by its
+// headers (some writers mark every chunk a key frame), or past the index, the
+// last chunk whose headers tell of a key picture; -1 where there is none.
+int64_t AviFrameDecoder::KeyFrameAtOrBefore(int64_t position) {
+    const int64_t start = File().StreamInfo(stream_).start;
+    const auto indexed = int64_t(File().ChunkPlaces(stream_).size());
+    if (Indexed() && position - start >= indexed) {
+        WalkPastIndex(size_t(position - start - indexed));
+        const std::vector<int64_t>& keys = pastIndex_.keys;
+        const auto after = std::upper_bound(keys.begin(), keys.end(), position - start);
+        if (after != keys.begin()) return start + *(after - 1);
+        position = start + indexed - 1;
+    }
+    int64_t key = File().FindKeyFrame(stream_, position, AviSearch::PreviousKey);
+    while (key >= 0 && !HoldsKeyPicture(key)) key = File().FindKeyFrame(stream_, key - 1, AviSearch::PreviousKey);
+    return key;
+}
+
+// Whether the chunk of a key frame of the index holds a key picture: unless
+// its headers tell of a picture of another type.
+bool AviFrameDecoder::HoldsKeyPicture(int64_t chunk) {
+    const auto known = keyPictures_.find(chunk);
+    if (known != keyPictures_.end()) return known->second;
+    const std::optional<AviChunkPlace> place = PlaceOf(chunk - File().StreamInfo(stream_).start);
+    const AVPictureType type = place ? HeadPictureType(*place) : AV_PICTURE_TYPE_NONE;
+    return keyPictures_[chunk] = type == AV_PICTURE_TYPE_NONE || type == AV_PICTURE_TYPE_I;
+}
+
+// The type of the first picture whose headers the data at place holds, as a
+// parser of the stream's headers of its own reads them; none where it reads none.
+AVPictureType AviFrameDecoder::HeadPictureType(const AviChunkPlace& place) {
+    // The stream's headers and a picture's lie in the first bytes of a chunk.
+    constexpr uint32_t kHeadBytes = 1024;
+    const uint32_t bytes = std::min(place.size, kHeadBytes);
+    ParserPointer parser;
+    CodecContext context;
+    PacketPointer head(av_packet_alloc());
+    if (bytes == 0 || !head || !OpenHeaderParser(*movie_->parameters, parser, context) ||
+        av_new_packet(head.get(), int(bytes)) < 0 || !data_->seek(qint64(place.data)) ||
+        data_->ReadFully(reinterpret_cast<char*>(head->data), bytes) != bytes)
+        return AV_PICTURE_TYPE_NONE;
+    uint8_t* parsed = nullptr;
+    int parsedBytes = 0;
+    parser->pict_type = AV_PICTURE_TYPE_NONE;
+    av_parser_parse2(parser.get(), context.get(), &parsed, &parsedBytes, head->data, head->size, AV_NOPTS_VALUE,
+                     AV_NOPTS_VALUE, 0);
+    return AVPictureType(parser->pict_type);
 }
 
 // The stream's next packet as FFmpeg's reader gives it, at the chunk its
@@ -407,78 +536,120 @@ int64_t AviFrameDecoder::FrameTime() const {
     return std::max<int64_t>(av_rescale(kParserTimesPerSecond, info.scale, info.rate), 1);
 }
 
-// Whether the picture of chunk shows right after every other picture the
-// decoding read, by the display times their headers give.
-bool AviFrameDecoder::ShowsNext(int64_t chunk) const {
-    const ShownTimeOf* own = ShownTime(chunk);
-    if (!own) return false;
-    std::optional<int64_t> before;
-    for (const ShownTimeOf& other : now_.shownTimes)
-        if (other.chunk != chunk && other.time < own->time) before = std::max(before.value_or(other.time), other.time);
-    return before && 2 * std::abs(own->time - *before - FrameTime()) < FrameTime();
+// The whole frames time lasts, the nearest.
+int64_t AviFrameDecoder::Frames(int64_t time) const {
+    const int64_t frame = FrameTime();
+    const int64_t twice = 2 * time + frame;
+    return twice >= 0 ? twice / (2 * frame) : -((-twice + 2 * frame - 1) / (2 * frame));
 }
 
 // A chunk the decoder refuses gives no picture. One that held a picture, a key
 // frame's (as our reader's index marks them) or one longer than a placeholder,
-// is data lost: a B-frame's alone, which nothing leans on, costs its own place;
-// any other's, the frames after it that lean on it.
+// is data lost.
 void AviFrameDecoder::Decode(const AVPacket& packet, int64_t chunk) {
     if (avcodec_send_packet(now_.decoder.get(), &packet) >= 0) {
         Receive();
         return;
     }
     if (packet.size <= kMostPlaceholderBytes && !IsKeyFrame(chunk)) return;
+    LoseChunk(chunk);
+}
+
+bool AviFrameDecoder::IsKeyFrame(int64_t chunk) { return KeyFrameAtOrBefore(chunk) == chunk; }
+
+// Data lost at chunk: a B-frame's alone, which nothing leans on, costs its own
+// place and decoding goes on; any other's the frames after it that lean on it.
+void AviFrameDecoder::LoseChunk(int64_t chunk) {
     const Refused refused = RefusedPicture(chunk);
     if (refused == Refused::BFrame) LoseOwnPlace(chunk);
     else
         Lose(chunk, refused == Refused::Reference);
 }
 
-bool AviFrameDecoder::IsKeyFrame(int64_t chunk) const {
-    return File().FindKeyFrame(stream_, chunk, AviSearch::PreviousKey) == chunk;
-}
-
-// What a refused chunk held, by the display times the stream's headers give:
-// its own where they are whole, else those of the chunks after it. Pictures
+// What a lost chunk held, by the stream's headers (its own, which the decoder
+// refused, FFmpeg's parser does not read either): the display times of the
+// reference picture the decoder holds and of the pictures around. Pictures
 // come in the order they show but for B-frames, each coded after the
-// reference picture it shows before. So where the refused chunk held a
-// B-frame, the latest picture read before it is that reference picture, and
-// nothing is missing above it: the next B-frame shows before it, or the next
-// reference picture's first B-frame (that picture itself, where it has none)
-// right after it. Where the chunk held a reference picture, all that comes
-// after shows past the latest one, its own place between. A key frame's
-// chunk is a reference picture's.
+// reference picture it shows before, and the decoder gives a reference
+// picture when it takes the next one: where the chunk held a reference
+// picture, the one held shows where the chunk brings it out; where it held a
+// B-frame, that shows there and the one held later. Each way of telling
+// speaks only where it cannot be wrong, and where two disagree (a chunk gone
+// from the movie), or none speaks, what the chunk held is unknown:
+// - the place the one held shows at by its display time, tied to places by
+//   the last reference picture the decoder gave with a packet;
+// - before the decoder gave one, the one held is the key picture decoding
+//   started at: the chunk held a reference picture where that shows right
+//   after the B-frames an open group shows ahead of it, read before; a B-frame
+//   where it shows later than the chunk would bring it out, tied to places by
+//   the first B-frame alone in its chunk soon after (which shows where its
+//   chunk brings it out, or, packed after the B-frame its reference picture's
+//   chunk carries, later, never earlier);
+// - the next picture, a B-frame, shows before the one held after a B-frame,
+//   after it after a reference picture.
+// Without pictures held back nothing is a B-frame.
 AviFrameDecoder::Refused AviFrameDecoder::RefusedPicture(int64_t chunk) {
-    if (IsKeyFrame(chunk)) return Refused::Reference;
-    const std::optional<int64_t> latest = LatestTimeBefore(chunk);
-    if (!latest) return Refused::Unknown;
-    if (const ShownTimeOf* own = ShownTime(chunk)) return own->bidirectional ? Refused::BFrame : Refused::Reference;
-    const std::vector<ShownTimeOf> after = TimesAfterRefused(2);
-    if (after.empty()) return Refused::Unknown;
-    if (after[0].bidirectional) return TimeAfter(after[0].time, *latest) < 0 ? Refused::BFrame : Refused::Reference;
-    const ShownTimeOf& next = after.size() > 1 && after[1].bidirectional ? after[1] : after[0];
-    const int64_t gap = TimeAfter(next.time, *latest);
-    return gap > 0 && 2 * gap < 3 * FrameTime() ? Refused::BFrame : Refused::Reference;
+    const int64_t heldBack = PicturesHeldBack(*now_.decoder);
+    if (heldBack == 0) return Refused::Reference;
+    const std::optional<int64_t> held = LatestTimeBefore(chunk);
+    if (!held) return Refused::Unknown;
+    const int64_t brought = chunk - heldBack;
+    std::optional<Refused> told;
+    const auto tell = [&told](Refused refused) { told = !told || *told == refused ? refused : Refused::Unknown; };
+    if (const std::optional<PlacedTime>& anchor = now_.anchor) {
+        const int64_t shows = anchor->at + Frames(*held - anchor->time);
+        tell(shows == brought ? Refused::Reference : shows > brought ? Refused::BFrame : Refused::Unknown);
+    } else {
+        const ShownTimeOf* before = LatestBFrameBefore(chunk);
+        if (before && Frames(*held - before->time) == 1) tell(Refused::Reference);
+        const std::optional<PlacedTime> alone = BFrameSoonAfter(chunk);
+        if (alone && alone->at + Frames(TimeAfter(*held, alone->time)) > brought) tell(Refused::BFrame);
+    }
+    if (const ShownTimeOf* next = NextShownAfter(); next && next->bidirectional)
+        tell(TimeAfter(next->time, *held) < 0 ? Refused::BFrame : Refused::Reference);
+    return told.value_or(Refused::Unknown);
 }
 
-// The display times of the first count chunks after the one refused that
-// give one, read ahead where they are not yet, up to a chunk lost or one that
-// holds more than a placeholder and gives none (its headers damaged too).
-std::vector<AviFrameDecoder::ShownTimeOf> AviFrameDecoder::TimesAfterRefused(size_t count) {
-    std::vector<ShownTimeOf> times;
-    for (size_t n = 0; times.size() < count; ++n) {
+// The B-frame alone in its chunk the decoding read last before chunk.
+const AviFrameDecoder::ShownTimeOf* AviFrameDecoder::LatestBFrameBefore(int64_t chunk) const {
+    const auto noted = std::find_if(now_.shownTimes.rbegin(), now_.shownTimes.rend(), [chunk](const ShownTimeOf& time) {
+        return time.chunk < chunk && time.bidirectional;
+    });
+    return noted == now_.shownTimes.rend() ? nullptr : &*noted;
+}
+
+// The first B-frame alone in its chunk within half a second after the chunk
+// now decoded, read ahead where it is not yet, with the place its chunk brings
+// it out at; nothing where none is.
+std::optional<AviFrameDecoder::PlacedTime> AviFrameDecoder::BFrameSoonAfter(int64_t chunk) {
+    const int64_t soon = chunk + kParserTimesPerSecond / 2 / FrameTime();
+    for (size_t n = 0;; ++n) {
         if (n == now_.readAhead.size()) {
             std::optional<Chunk> read = ReadNext();
-            if (!read) break;
+            if (!read) return std::nullopt;
             now_.readAhead.push_back(std::move(*read));
         }
         const Chunk& next = now_.readAhead[n];
-        if (!next.packet) break;
-        if (const ShownTimeOf* time = ShownTime(next.number)) times.push_back(*time);
-        else if (next.packet->size > kMostPlaceholderBytes)
-            break;
+        if (next.number > soon) return std::nullopt;
+        const ShownTimeOf* time = next.packet ? ShownTime(next.number) : nullptr;
+        if (time && time->bidirectional) return PlacedTime{next.number - PicturesHeldBack(*now_.decoder), time->time};
     }
-    return times;
+}
+
+// The display time of the first picture after the chunk now decoded, read
+// ahead where it is not yet, past chunks of no more than a placeholder;
+// nothing where the chunk after those is lost or its headers give none.
+const AviFrameDecoder::ShownTimeOf* AviFrameDecoder::NextShownAfter() {
+    for (size_t n = 0;; ++n) {
+        if (n == now_.readAhead.size()) {
+            std::optional<Chunk> read = ReadNext();
+            if (!read) return nullptr;
+            now_.readAhead.push_back(std::move(*read));
+        }
+        const Chunk& next = now_.readAhead[n];
+        if (!next.packet) return nullptr;
+        if (next.packet->size > kMostPlaceholderBytes) return ShownTime(next.number);
+    }
 }
 
 // Takes the pictures the decoder gives, each at the chunk whose packet brought
@@ -491,7 +662,8 @@ void AviFrameDecoder::Receive() {
         if (!spare || avcodec_receive_frame(now_.decoder.get(), spare.get()) < 0) return;
         const int64_t stamp = spare->best_effort_timestamp;
         const int64_t chunk = spare->reordered_opaque;
-        Give(std::move(spare), stamp != AV_NOPTS_VALUE ? stamp - PicturesHeldBack(*now_.decoder) : givenUpAt_, chunk);
+        const bool byPacket = stamp != AV_NOPTS_VALUE;
+        Give(std::move(spare), byPacket ? stamp - PicturesHeldBack(*now_.decoder) : givenUpAt_, byPacket, chunk);
     }
 }
 
@@ -502,10 +674,12 @@ void AviFrameDecoder::Receive() {
 // known, it shows right after the picture before it, where one came since the
 // decoding started. Otherwise the decoder may have passed over B-frames that
 // lean on pictures before that start, which show before it: it shows where
-// the chunk after the last would have brought it out. A key picture is whole unless the decoder marked it damaged; any other
-// leans on the reference picture before it, and a B-frame also on the one
-// after it, which marks the B-frames before it when it is not whole.
-void AviFrameDecoder::Give(FramePointer picture, int64_t at, int64_t chunk) {
+// the chunk after the last would have brought it out. A key picture is whole
+// unless the decoder marked it damaged; any other leans on the reference
+// picture before it, and a B-frame also on the one after it, which marks the
+// B-frames before it when it is not whole. A reference picture a packet
+// brought out ties its display time to its place.
+void AviFrameDecoder::Give(FramePointer picture, int64_t at, bool byPacket, int64_t chunk) {
     const bool intra = picture->pict_type == AV_PICTURE_TYPE_I;
     const bool bidirectional = picture->pict_type == AV_PICTURE_TYPE_B;
     const bool whole = !IsDamagedPicture(*picture) && (intra || now_.referenceWhole);
@@ -515,10 +689,10 @@ void AviFrameDecoder::Give(FramePointer picture, int64_t at, int64_t chunk) {
             shown->bidirectional = false;
         }
         now_.referenceWhole = whole;
+        const ShownTimeOf* own = ShownTime(chunk);
+        if (byPacket && at >= now_.lastAt && own && !own->bidirectional) now_.anchor = PlacedTime{at, own->time};
     }
-    // Given up at a loss, where the lost chunk may have been one of the
-    // B-frames shown before it: it shows only where nothing was lost before it.
-    if (afterUnknownLoss_ && !ShowsNext(chunk)) return;
+    if (givenUpNowhere_) return;
     Place({std::move(picture), at, whole, bidirectional});
 }
 
@@ -551,16 +725,14 @@ void AviFrameDecoder::LoseOwnPlace(int64_t chunk) {
 // decoder of its own goes on reading there, and nothing it gives before a
 // whole key picture is whole.
 // What the decoder holds back shows where chunk would have brought it out
-// where chunk held a reference picture, which comes after the B-frames of the
-// one before, or where the picture's display time follows those of the
-// pictures before it, so that chunk was the reference picture after its
-// B-frames; otherwise where it shows depends on what was lost, and it is not
-// had. The B-frames before it that lean on it are had where it is whole.
-void AviFrameDecoder::Lose(int64_t chunk, bool reference) {
+// where heldShows (chunk held a reference picture, as the stream's headers
+// tell); otherwise its place is not known, and it is not had. The B-frames
+// before it that lean on it are had where it is whole.
+void AviFrameDecoder::Lose(int64_t chunk, bool heldShows) {
     const int64_t at = chunk - PicturesHeldBack(*now_.decoder);
-    afterUnknownLoss_ = !reference;
+    givenUpNowhere_ = !heldShows;
     GiveUpHeld(at);
-    afterUnknownLoss_ = false;
+    givenUpNowhere_ = false;
     now_.lastAt = now_.settledTo = std::max(at, now_.lastAt + 1);
     if (!now_.firstAt) now_.firstAt = now_.lastAt;
     now_.given.push_back({nullptr, now_.lastAt, false, false});

@@ -6,9 +6,10 @@
 // shows at the position its timestamp names, so a chunk that gives no picture
 // (empty, a placeholder, a not-coded picture) is a position without one of its
 // own, which shows the picture before it. Chunks are read where our reader's
-// index names them (FFmpeg's reader reads a file without an index), so that
-// what a decoding reads never depends on what was read before it, and
-// decoders of one file share that index rather than each reading one of its own.
+// index names them, and past its last entry where the movie lists hold them
+// (FFmpeg's reader reads a file without an index), so that what a decoding
+// reads never depends on what was read before it, and decoders of one file
+// share that index rather than each reading one of its own.
 
 #include "platform/avifile.h"
 #include "platform/bmpfile.h"
@@ -20,6 +21,7 @@
 #include <memory>
 #include <optional>
 #include <QString>
+#include <unordered_map>
 #include <vector>
 
 // Memory a caller keeps across the grabs of several decoders (the thumbnails of
@@ -63,21 +65,26 @@ public:
     // leaning on a picture that was (a P-frame on the reference picture before
     // it, a B-frame on those on both sides), or on data lost, up to the next
     // whole key picture: a chunk that holds a picture (or a key frame's) and is
-    // refused by the decoder, data not where the index says it lies, or not in
-    // the file. A refused chunk that held a B-frame, as the display times the
-    // stream's headers give the chunks around it tell, is lost alone: no
-    // picture leans on it. What the decoder holds back at a loss shows where
-    // the lost chunk would have brought it out where that chunk held a
-    // reference picture, whose B-frames come before it (so a key picture stays
-    // whole where the reference after it is refused), or where its display
-    // time follows the pictures before it; otherwise its place is not known and
-    // it is not had. A position before the movie's first picture shows that
-    // picture. Nothing for a position outside the stream.
+    // refused by the decoder, data not where the index says it lies (a chunk
+    // header of another id there, or of another size that does not end where
+    // a chunk header or the file's end follows), or not in the file. A lost
+    // chunk that held a B-frame is lost alone: no picture leans on it. The
+    // stream's headers tell it: the display time of the reference picture the
+    // decoder holds, which the chunk brings out where it held a reference
+    // picture, and which shows later where it held a B-frame; where they do
+    // not tell, the frames after it are lost as after a reference picture.
+    // What the decoder holds back at a loss shows only where the lost chunk
+    // brings it out and its display time says it shows there (so a key picture
+    // stays whole where the reference after it is refused); otherwise it is
+    // not had. A position before the movie's first picture shows that picture.
+    // Nothing for a position outside the stream.
     // The answer is the same whatever was asked before, also on damaged data:
     // it is decoded forward by a decoding of its own (a new decoder, which has
-    // read nothing before) from the key frame at or before it, or from the one
-    // before that where an open group of pictures shows it ahead of its key
-    // frame. A later position goes on decoding without seeking where that gives
+    // read nothing before) from the key frame at or before it whose chunk
+    // holds a key picture by its headers (some writers mark every chunk a key
+    // frame; past the index, a chunk whose headers tell of a key picture is
+    // one), or from the one before that where an open group of pictures shows
+    // it ahead of its key frame. A later position goes on decoding without seeking where that gives
     // the same: within the group decoding started at, and, the decoding of the
     // group before kept aside, the frames the next group shows ahead of its key
     // picture. Reading stops once the pictures have passed the position and the
@@ -102,8 +109,9 @@ public:
     // at the cost of one.
     bool ThumbnailPixels(int64_t position, int width, int height, uint8_t* rows, ptrdiff_t bytesPerLine);
     // Whether the file's data ended before the chunk of the frame at position,
-    // the last one asked, which the index does not name: a file cut short. A
-    // movie that ends in chunks without a picture shows its last picture to its end.
+    // the last one asked, which neither the index nor the movie lists past it
+    // hold: a file cut short. A movie that ends in chunks without a picture
+    // shows its last picture to its end.
     bool EndsBefore(int64_t position) const;
     // Whether every frame from first, one without a picture, to last lacks one
     // too, so that the two lie in one stretch of frames without a picture.
@@ -148,8 +156,14 @@ private:
         PacketPointer packet;
     };
 
-    // What a refused chunk held, as far as the chunks around it tell.
+    // What a lost chunk held, as far as the stream's headers tell.
     enum class Refused { BFrame, Reference, Unknown };
+
+    // Where a picture shows, by the decoder, and its display time.
+    struct PlacedTime {
+        int64_t at = 0;
+        int64_t time = 0;
+    };
 
     // What the decoders of one file share, read of it once.
     struct Movie;
@@ -181,6 +195,9 @@ private:
         int64_t lastAt = 0;
         int64_t settledTo = 0;
         std::optional<int64_t> firstAt;  // where the first picture or loss it gave shows
+        // The last reference picture the decoder gave with a packet, which
+        // ties display times to the places pictures show at.
+        std::optional<PlacedTime> anchor;
         // The position taken to, whether anything was taken there, and its
         // picture, none where it cannot be had. Where the frames lacking a
         // picture up to there begin, and whether that is only where decoding
@@ -199,7 +216,7 @@ private:
     bool Indexed() const;
     const AVFrame* Decoded(int64_t position);
     bool DecodeFrom(int64_t key, int64_t position);
-    bool GoesOn(int64_t start, int64_t position) const;
+    bool GoesOn(int64_t start, int64_t position);
     bool Start(int64_t from, int64_t position);
     bool NewDecoding(int64_t target);
     CodecContext NewDecoder() const;
@@ -208,21 +225,31 @@ private:
     bool ReadChunk();
     std::optional<Chunk> ReadNext();
     std::optional<Chunk> ReadIndexed(int64_t number);
+    std::optional<uint32_t> SizeToRead(size_t n);
+    bool EndsWhole(size_t n, uint32_t size);
+    std::optional<AviChunkPlace> PlaceOf(int64_t n);
+    void WalkPastIndex(size_t count);
+    int64_t KeyFrameAtOrBefore(int64_t position);
+    bool HoldsKeyPicture(int64_t chunk);
+    AVPictureType HeadPictureType(const AviChunkPlace& place);
     std::optional<Chunk> ReadByFfmpeg();
     void NoteShownTime(const AVPacket& packet, int64_t chunk);
     const ShownTimeOf* ShownTime(int64_t chunk) const;
     std::optional<int64_t> LatestTimeBefore(int64_t chunk) const;
     int64_t FrameTime() const;
-    bool ShowsNext(int64_t chunk) const;
+    int64_t Frames(int64_t time) const;
     void Decode(const AVPacket& packet, int64_t chunk);
-    bool IsKeyFrame(int64_t chunk) const;
+    bool IsKeyFrame(int64_t chunk);
+    void LoseChunk(int64_t chunk);
     Refused RefusedPicture(int64_t chunk);
-    std::vector<ShownTimeOf> TimesAfterRefused(size_t count);
+    const ShownTimeOf* LatestBFrameBefore(int64_t chunk) const;
+    std::optional<PlacedTime> BFrameSoonAfter(int64_t chunk);
+    const ShownTimeOf* NextShownAfter();
     void Receive();
-    void Give(FramePointer picture, int64_t at, int64_t chunk);
+    void Give(FramePointer picture, int64_t at, bool byPacket, int64_t chunk);
     void Place(Shown shown);
     void LoseOwnPlace(int64_t chunk);
-    void Lose(int64_t chunk, bool reference);
+    void Lose(int64_t chunk, bool heldShows);
     void EndReading();
     void GiveUpHeld(int64_t at);
     void Take(int64_t position, bool settled);
@@ -250,9 +277,21 @@ private:
         int64_t until = -1;
     } ahead_;
     // While the decoder gives up what it holds: where it shows, and whether
-    // that is at a loss of a chunk that may have been a B-frame shown before it.
+    // that place is not known, at a loss, so that it is not had.
     int64_t givenUpAt_ = AV_NOPTS_VALUE;
-    bool afterUnknownLoss_ = false;
+    bool givenUpNowhere_ = false;
+    // The chunks of the stream the movie lists hold past the index's last
+    // entry, walked to as reading reaches them: where each lies, those that
+    // hold a key picture (counted from the stream's start), where the walk
+    // goes on, and whether it found the last.
+    struct {
+        std::vector<AviChunkPlace> places;
+        std::vector<int64_t> keys;
+        uint64_t next = 0;
+        bool ended = false;
+    } pastIndex_;
+    // Whether the chunk of each key frame of the index asked holds a key picture.
+    std::unordered_map<int64_t, bool> keyPictures_;
     // Reused between frames: the frame the decoder fills next, the scaled picture and the scaler.
     FrameMemory own_;
     FrameMemory* memory_ = &own_;

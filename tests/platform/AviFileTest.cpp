@@ -992,3 +992,62 @@ TEST(AviFrameDecoder, AMovieStartingWithADroppedFrameShowsItsFirstPictureThere) 
         }
     }
 }
+
+// ffmpeg's movie of 500 frames with sound whose idx1 names only the chunks of
+// its first half, the movie list whole: the reader goes on through the movie
+// list past the index's last entry, as FFmpeg's reader does, and gives all
+// 500 pictures, in a run and in jumps into the second half from fresh readers.
+TEST(AviFrameDecoder, AMovieWhoseIndexIsCutToHalfGivesEveryPicture) {
+    constexpr int kBars = 9;
+    const QString intact = FixturePath("intact.avi");
+    const QString movie = FixturePath("half indexed.avi");
+    FfmpegMovie made;
+    made.frames = 500;
+    made.soundRate = 22050;
+    made.numberBars = kBars;
+    ASSERT_TRUE(MakeFfmpegMovie(intact, made));
+    QFile::remove(movie);
+    ASSERT_TRUE(QFile::copy(intact, movie) && CutIdx1ToHalf(movie));
+    const std::vector<QImage> expected = PicturesByPosition(intact);
+    ASSERT_EQ(expected.size(), size_t(made.frames + 1));
+    const auto file = AviFile::Open(movie);
+    ASSERT_TRUE(file);
+    ASSERT_LT(file->ChunkPlaces(0).size(), size_t(made.frames / 2 + 2));
+    ASSERT_EQ(DecodedFrames(movie).size(), size_t(made.frames)) << "FFmpeg's decode of the movie itself";
+
+    const QSize size(made.width, made.height);
+    const auto run = AviFrameDecoder::Open(movie, 0, size.width(), size.height());
+    ASSERT_TRUE(run);
+    for (int position = 0; position <= made.frames; ++position)
+        EXPECT_TRUE(PixelsAt(*run, position, size) == expected[size_t(position)]) << "run " << position;
+    for (const int position : {300, 450, 251, 500, 300}) {
+        const auto fresh = AviFrameDecoder::Open(movie, 0, size.width(), size.height());
+        ASSERT_TRUE(fresh);
+        EXPECT_EQ(NumberAt(*fresh, position, kBars), FrameNumberOf(expected[size_t(position)], kBars))
+            << "fresh " << position;
+        EXPECT_FALSE(fresh->EndsBefore(position));
+    }
+}
+
+// A P-frame's chunk header whose size, damaged, runs to the end of the file
+// (its index entry whole): the chunk's data is lost, told, and no more of the
+// file is read for it than a chunk's worth.
+TEST(AviFrameDecoder, AChunkHeaderOfADamagedSizeIsNotReadToTheFilesEnd) {
+    using Movie = DamagedInsideAGroup;
+    const QString movie = FixturePath("long header.avi");
+    FfmpegMovie made;
+    made.frames = Movie::kFrames;
+    made.numberBars = Movie::kBars;
+    ASSERT_TRUE(MakeFfmpegMovie(movie, made));
+    constexpr int kChunk = 100;  // the P-frame after the key frame of chunk 97
+    ASSERT_EQ(KeyFramesOf(movie)[2], 97);
+    const Idx1Entry entry = NthIdx1Entry(movie, "00dc", kChunk);
+    const qint64 rest = QFileInfo(movie).size() - entry.ChunkAt() - 8;
+    ASSERT_TRUE(entry.field > 0 && PatchFileUint32(movie, entry.ChunkAt() + 4, quint32(rest)));
+
+    const auto decoder = AviFrameDecoder::Open(movie, 0, 64, 48);
+    ASSERT_TRUE(decoder);
+    const qint64 before = BytesReadByUs();
+    EXPECT_EQ(NumberAt(*decoder, kChunk, Movie::kBars), -1);
+    EXPECT_LT(BytesReadByUs() - before, rest / 4) << "the file was read past the chunk";
+}

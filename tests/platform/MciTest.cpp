@@ -504,7 +504,9 @@ TEST(SoundOutputTest, TheSoundModuleLoadsAndOpensTheDeviceIfThereIsOne) {
 // A movie with B-frames in open groups whose chunks are zeroed over a span,
 // headers and all, as a disk error leaves it. Played and stepped through, every
 // frame shows its own picture, or the last picture shown where it cannot be
-// had, which is told once for each stretch of such frames; past the span the
+// had, which is told once for each stretch of such frames: the span starts
+// with two B-frames' chunks, lost alone, whose reference picture after them
+// is had, and the stretch after it reaches past the span. Past the span the
 // movie is taken up again at the next intact key frame's picture.
 TEST_F(MciTest, AMovieDamagedOverASpanShowsNoOtherFrameAndGoesOnAfterIt) {
     constexpr int kBars = 9;
@@ -537,7 +539,7 @@ TEST_F(MciTest, AMovieDamagedOverASpanShowsNoOtherFrameAndGoesOnAfterIt) {
         ASSERT_EQ(MciSeek("video1", frame), MciError::None);
         expectShown(frame, lastShown, told);
     }
-    EXPECT_EQ(told, 1);
+    EXPECT_EQ(told, 2);
 
     // Played across the span, a frame at each tick.
     ASSERT_EQ(MciSeek("video1", 90), MciError::None);
@@ -549,7 +551,7 @@ TEST_F(MciTest, AMovieDamagedOverASpanShowsNoOtherFrameAndGoesOnAfterIt) {
         ASSERT_EQ(MciPosition("video1"), frame);
         expectShown(frame, lastShown, told);
     }
-    EXPECT_EQ(told, 1);
+    EXPECT_EQ(told, 2);
 
     // Jumps into the span, onto the key frames after it, and back.
     told = 0;

@@ -224,6 +224,41 @@ bool ReorderIdx1(const QString& path, Idx1Order order) {
     return WriteMediaFile(path, bytes);
 }
 
+bool MarkEveryVideoChunkKey(const QString& path) {
+    QByteArray bytes = ReadTestFile(path);
+    const qsizetype index = bytes.lastIndexOf("idx1");
+    if (index < 0) return false;
+    const qsizetype end =
+        std::min(index + 8 + qsizetype(qFromLittleEndian<quint32>(bytes.constData() + index + 4)), bytes.size());
+    for (qsizetype entry = index + 8; entry + 16 <= end; entry += 16)
+        if (bytes.mid(entry + 2, 2) == "dc")
+            qToLittleEndian<quint32>(qFromLittleEndian<quint32>(bytes.constData() + entry + 4) | 0x10,
+                                     bytes.data() + entry + 4);
+    return WriteMediaFile(path, bytes);
+}
+
+bool CutIdx1ToHalf(const QString& path) {
+    QByteArray bytes = ReadTestFile(path);
+    const qsizetype index = bytes.lastIndexOf("idx1");
+    if (index < 0) return false;
+    const quint32 size = qFromLittleEndian<quint32>(bytes.constData() + index + 4);
+    if (index + 8 + qsizetype(size) != bytes.size()) return false;
+    const quint32 kept = size / 32 * 16;
+    bytes.truncate(index + 8 + qsizetype(kept));
+    qToLittleEndian<quint32>(kept, bytes.data() + index + 4);
+    AddToUint32(bytes, 4, kept - size);  // the RIFF
+    return WriteMediaFile(path, bytes);
+}
+
+bool LoseOpenDmlIndexes(const QString& path) {
+    QByteArray bytes = ReadTestFile(path);
+    const qsizetype movie = bytes.indexOf("movi");
+    int lost = 0;
+    for (qsizetype at = bytes.indexOf("indx"); at >= 0 && at < movie; at = bytes.indexOf("indx", at + 4), ++lost)
+        bytes.replace(at, 4, "JUNK");
+    return lost > 0 && WriteMediaFile(path, bytes);
+}
+
 qint64 FindInFile(const QString& path, const QByteArray& text, int occurrence) {
     const QByteArray bytes = ReadTestFile(path);
     qsizetype at = bytes.indexOf(text);
@@ -257,16 +292,23 @@ bool MakeMovieDamagedInsideTwoGroups(const QString& path) { return MakeMovieDama
 
 namespace {
 
+// Our video alone of numbered frames at 64 x 48, a key frame every
+// keyInterval, up to bFrames B-frames between references.
+MediaFixture NumberedFrames(int frames, int bFrames, int keyInterval) {
+    MediaFixture fixture;
+    fixture.frames = frames;
+    fixture.keyInterval = keyInterval;
+    fixture.audioNames = {};
+    fixture.numberedFrames = true;
+    fixture.bFrames = bFrames;
+    return fixture;
+}
+
 // A movie of ours of numbered frames at 64 x 48, a key frame every keyInterval.
 std::function<bool(const QString&)> Ours(int frames, int bFrames, bool packed = false, bool lastChunkKey = false,
                                          int keyInterval = 6) {
     return [=](const QString& path) {
-        MediaFixture fixture;
-        fixture.frames = frames;
-        fixture.keyInterval = keyInterval;
-        fixture.audioNames = {};
-        fixture.numberedFrames = true;
-        fixture.bFrames = bFrames;
+        MediaFixture fixture = NumberedFrames(frames, bFrames, keyInterval);
         fixture.packedBFrames = packed;
         fixture.lastChunkKey = lastChunkKey;
         return MakeAviFixture(path, fixture);
@@ -307,13 +349,6 @@ std::function<bool(const QString&)> With(std::function<bool(const QString&)> mak
     };
 }
 
-// The data of video chunk n of a one-RIFF AVI; empty where there is none.
-QByteArray VideoChunk(const QString& path, int n) {
-    const QByteArray bytes = ReadTestFile(path);
-    const std::vector<ChunkPlace> chunks = VideoChunksOf(bytes);
-    return size_t(n) < chunks.size() ? bytes.mid(chunks[size_t(n)].at + 8, chunks[size_t(n)].size) : QByteArray();
-}
-
 // The data of video chunk n after its first keep bytes (the picture's header,
 // or none) made junk that holds no start code, as a bad copy leaves it.
 bool JunkAfterTheHeader(const QString& path, int n, int keep) {
@@ -323,7 +358,84 @@ bool JunkAfterTheHeader(const QString& path, int n, int keep) {
     return data.size() > keep && ReplaceVideoChunk(path, n, data);
 }
 
+// ffmpeg's movie of one B-frame between references whose display times jump:
+// three of every ten frames dropped, their places empty chunks. Its chunk 26
+// holds a B-frame just before the reference picture of chunk 27, which shows
+// after the gap that the empty chunks 28 to 30 fill.
+bool MakeFfmpegMovieWithDroppedFrames(const QString& path) {
+    FfmpegMovie movie;
+    movie.frames = 40;
+    movie.bFrames = 1;
+    movie.droppedOfTen = 3;
+    if (!MakeFfmpegMovie(path, movie)) return false;
+    bool gap = VopCodingType(VideoChunk(path, 26)) == 2 && VopCodingType(VideoChunk(path, 27)) == 1;
+    for (int empty = 28; empty <= 30; ++empty) gap = gap && VideoChunk(path, empty).isEmpty();
+    return gap;
+}
+
+// Our movie of two B-frames packed as [P+B1] [N] [B2] at 64 x 48, a key frame every 250.
+bool MakePackedMovieWithNotCodedFirst(const QString& path) {
+    MediaFixture fixture = NumberedFrames(30, 2, 250);
+    fixture.packedBFrames = true;
+    fixture.packedNotCodedFirst = true;
+    return MakeAviFixture(path, fixture);
+}
+
+// Our movie of two B-frames, a key frame every 6, as an OpenDML file of two RIFFs.
+bool MakeOpenDmlMovie(const QString& path) { return MakeOpenDmlFixture(path, NumberedFrames(30, 2, 6), 2); }
+
+// The chunk of a P-frame among video chunks 4 to 20 of a one-RIFF AVI that a
+// chunk of another stream follows; -1 where none does.
+int PFrameBeforeAnotherStream(const QString& path) {
+    const QByteArray bytes = ReadTestFile(path);
+    for (int n = 4; n <= 20; ++n) {
+        const Idx1Entry entry = NthIdx1Entry(path, "00dc", n);
+        const qint64 next = entry.ChunkAt() + 8 + entry.size + (entry.size & 1);
+        if (entry.field > 0 && VopCodingType(VideoChunk(path, n)) == 1 && bytes.mid(next + 2, 2) == "wb") return n;
+    }
+    return -1;
+}
+
+// Adds more to the size that the idx1 entry of video chunk n names.
+bool GrowIdx1EntrySize(const QString& path, int n, quint32 more) {
+    const Idx1Entry entry = NthIdx1Entry(path, "00dc", n);
+    return n >= 0 && entry.field > 0 && PatchFileUint32(path, entry.field + 4, entry.size + more);
+}
+
+// Puts value in place of the id (at 0) or size (at 4) of the header of video chunk n.
+bool PatchChunkHeader(const QString& path, int n, int at, quint32 value) {
+    const Idx1Entry entry = NthIdx1Entry(path, "00dc", n);
+    return entry.field > 0 && PatchFileUint32(path, entry.ChunkAt() + at, value);
+}
+
 }  // namespace
+
+QByteArray VideoChunk(const QString& path, int n) {
+    const QByteArray bytes = ReadTestFile(path);
+    const std::vector<ChunkPlace> chunks = VideoChunksOf(bytes);
+    return size_t(n) < chunks.size() ? bytes.mid(chunks[size_t(n)].at + 8, chunks[size_t(n)].size) : QByteArray();
+}
+
+bool RemoveVideoChunk(const QString& path, int n) {
+    AviBytes avi(path);
+    auto& [bytes, chunks, movie, index] = avi;
+    const qsizetype header = bytes.indexOf("strh");
+    if (n < 0 || size_t(n) >= chunks.size() || index < movie || header < 0) return false;
+    const ChunkPlace& gone = chunks[size_t(n)];
+    const auto goneBytes = quint32(8 + gone.size + (gone.size & 1));
+    const auto offset = quint32(gone.at - movie);
+    const qsizetype entry = Idx1EntryFrom(bytes, index, offset);
+    if (entry + 16 > bytes.size() || qFromLittleEndian<quint32>(bytes.constData() + entry + 8) != offset) return false;
+    bytes.remove(entry, 16);
+    AddToUint32(bytes, index + 4, quint32(-16));
+    ShiftIdx1Offsets(bytes, index, offset + 1, -goneBytes);
+    bytes.remove(gone.at, goneBytes);
+    AddToUint32(bytes, 4, -(goneBytes + 16));                         // the RIFF
+    AddToUint32(bytes, movie - 4, -goneBytes);                        // the movie list
+    AddToUint32(bytes, header + 8 + 32, quint32(-1));                 // the video stream's length
+    AddToUint32(bytes, bytes.indexOf("avih") + 8 + 16, quint32(-1));  // the file's frames
+    return WriteMediaFile(path, bytes);
+}
 
 bool ReplaceVideoChunk(const QString& path, int n, const QByteArray& data) {
     AviBytes avi(path);
@@ -499,6 +611,71 @@ const std::vector<OddChunkMovie>& OddChunkMovies() {
          {},
          0,
          0},
+        // A refused B-frame costs its own place alone: the reference picture the decoder holds shows later than
+        // the chunk would bring it out where it held a reference picture. After a gap in the display times; packed
+        // as [P+B1] [N] [B2], where the B-frame that shows next travels in the next reference picture's chunk.
+        {"ffmpeg's one B-frame, three of every ten frames dropped: the B-frame's chunk before the reference picture "
+         "before a gap junk, whole",
+         MakeFfmpegMovieWithDroppedFrames, [](const QString& path) { return JunkAfterTheHeader(path, 26, 0); }, 25, 26},
+        {"packed as [P+B1] [N] [B2], two B-frames: a lone B-frame's chunk junk, whole",
+         MakePackedMovieWithNotCodedFirst,
+         [](const QString& path) {
+             return VopCodingType(VideoChunk(path, 27)) == 2 && VideoChunk(path, 27).size() > 20 &&
+                    JunkAfterTheHeader(path, 27, 0);
+         },
+         26, 27},
+        {"ffmpeg's two B-frames, a key frame every 12: both B-frames' chunks of a pair junk, whole", Ffmpegs(12, 0, 24),
+         [](const QString& path) { return JunkAfterTheHeader(path, 5, 0) && JunkAfterTheHeader(path, 6, 0); }, 4, 6},
+        {"ffmpeg's one B-frame, a key frame every 12: two B-frames' chunks junk, whole, a reference picture's between",
+         Ffmpegs(12, 0, 24, 1),
+         [](const QString& path) { return JunkAfterTheHeader(path, 4, 0) && JunkAfterTheHeader(path, 6, 0); },
+         3,
+         4,
+         {5}},
+        {"ffmpeg's two B-frames, a key frame every 12: two B-frames' chunks junk, whole, a reference picture's between",
+         Ffmpegs(12, 0, 24),
+         [](const QString& path) { return JunkAfterTheHeader(path, 3, 0) && JunkAfterTheHeader(path, 5, 0); },
+         2,
+         3,
+         {4}},
+        // The last B-frame an open group shows ahead of its key picture: a decoding started at that key frame,
+        // which has given no reference picture yet, tells it from the first reference picture after it.
+        {"ffmpeg's one B-frame, a key frame every 8: the B-frame's chunk ahead of a key picture junk, whole",
+         Ffmpegs(8, 0, 24, 1), [](const QString& path) { return JunkAfterTheHeader(path, 8, 0); }, 7, 8},
+        {"ffmpeg's three B-frames, a key frame every 8: the last B-frame's chunk ahead of a key picture junk, whole",
+         Ffmpegs(8, 0, 24, 3), [](const QString& path) { return JunkAfterTheHeader(path, 8, 0); }, 7, 8},
+        // Some writers mark every chunk a key frame: decoding starts at a key picture all the same.
+        {"ffmpeg's two B-frames: the index marks every chunk a key frame", Ffmpegs(250, 0, 24), MarkEveryVideoChunkKey,
+         0, 0},
+        // The reference picture the decoder holds at a refused chunk shows at neither place its display time
+        // could give (a chunk before it gone): it is not had, nor anything up to the next key picture.
+        {"ffmpeg's two B-frames, a key frame every 12: a B-frame's chunk gone, the key frame's after it junk, whole",
+         [](const QString& path) {
+             return Ffmpegs(12, 0, 36)(path) && VopCodingType(VideoChunk(path, 9)) == 2 && RemoveVideoChunk(path, 9);
+         },
+         [](const QString& path) { return JunkAfterTheHeader(path, 9, 0); }, 8, 23},
+        // Past the index's last entry the movie lists are read on, as FFmpeg's reader reads them.
+        {"ffmpeg's two B-frames with 22,050 Hz sound: the idx1 cut to its first half", Ffmpegs(12, 22050, 60),
+         CutIdx1ToHalf, 0, 0},
+        {"OpenDML of two RIFFs, two B-frames: its own indexes gone, the idx1 naming the first RIFF's chunks",
+         MakeOpenDmlMovie, LoseOpenDmlIndexes, 0, 0},
+        // A chunk is read as its own header says where that lies where the index entry says and ends whole;
+        // otherwise its data is lost. Headers damaged in their id alone and in their size alone.
+        {"ffmpeg's two B-frames with 22,050 Hz sound: a P-frame's index entry 2 bytes longer than its chunk",
+         Ffmpegs(12, 22050, 24),
+         [](const QString& path) { return GrowIdx1EntrySize(path, PFrameBeforeAnotherStream(path), 2); }, 0, 0},
+        {"ffmpeg's two B-frames, a key frame every 12: a P-frame's index entry of no bytes over its whole chunk",
+         Ffmpegs(12, 0, 24),
+         [](const QString& path) {
+             const Idx1Entry entry = NthIdx1Entry(path, "00dc", 4);
+             return entry.field > 0 && PatchFileUint32(path, entry.field + 4, 0);
+         },
+         0, 0},
+        {"ffmpeg's two B-frames, a key frame every 12: a P-frame's chunk header of another id", Ffmpegs(12, 0, 24),
+         [](const QString& path) { return PatchChunkHeader(path, 4, 0, FourCC("00xx")); }, 4, 12},
+        {"ffmpeg's two B-frames, a key frame every 12: a P-frame's chunk header of half its size", Ffmpegs(12, 0, 24),
+         [](const QString& path) { return PatchChunkHeader(path, 4, 4, quint32(VideoChunk(path, 4).size() / 2)); }, 4,
+         12},
     };
     return movies;
 }

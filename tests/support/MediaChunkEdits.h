@@ -1,7 +1,8 @@
 #pragma once
 // Editors of the chunks and indexes of AVI files that the media fixtures made:
-// an idx1 rewritten or reordered, a number patched, video chunks zeroed as a
-// disk error leaves them, text found in a file.
+// an idx1 rewritten, reordered or cut short, a number patched, video chunks
+// zeroed as a disk error leaves them or taken out, OpenDML indexes lost, text
+// found in a file.
 
 #include <functional>
 #include <QByteArray>
@@ -38,6 +39,19 @@ bool ReorderIdx1(const QString& path, Idx1Order order);
 // chunk or cannot be changed.
 bool NameVideoChunkTwice(const QString& path, int n);
 
+// Marks every video entry of an AVI's idx1 a key frame, as some writers do.
+// False when the file has no idx1 or cannot be changed.
+bool MarkEveryVideoChunkKey(const QString& path);
+
+// Cuts the idx1 that ends an AVI to the first half of its entries, the movie
+// list whole. False when the file ends in no idx1 or cannot be changed.
+bool CutIdx1ToHalf(const QString& path);
+
+// Turns every stream's OpenDML index of an AVI ("indx") into a "JUNK" chunk, so
+// that readers take its idx1, which names the chunks of the first RIFF only.
+// False when the file has none or cannot be changed.
+bool LoseOpenDmlIndexes(const QString& path);
+
 // The n-th (from 0) entry of a file's idx1 that names a chunk of id: where its
 // offset lies in the file (-1 when there is no such entry), the offset (from
 // the movie list, whose type lies at movie) and the size of the chunk it names.
@@ -71,6 +85,16 @@ bool ZeroVideoChunkData(const QString& path, int first, int last);
 // cannot be changed.
 bool InsertVideoChunk(const QString& path, int before, const QByteArray& data);
 
+// Takes video chunk n (counted as ZeroVideoChunks counts them) of a one-RIFF
+// AVI out of its movie list and its idx1, as a copy that lost a chunk whole
+// leaves it, the video stream one frame shorter. False when the file has no
+// such chunk or cannot be changed.
+bool RemoveVideoChunk(const QString& path, int n);
+
+// The data of video chunk n (counted as ZeroVideoChunks counts them) of a
+// one-RIFF AVI; empty where there is none.
+QByteArray VideoChunk(const QString& path, int n);
+
 // Replaces the data of video chunk n (counted as ZeroVideoChunks counts them)
 // of a one-RIFF AVI, its index entry following. False when the file has no
 // such chunk or cannot be changed.
@@ -93,6 +117,8 @@ struct OddChunkMovie {
     std::function<bool(const QString& path)> damage;
     int lostFrom = 0;
     int lostTo = 0;
+    // Positions apart from those whose pictures cannot be had either.
+    std::vector<int> alsoLost = {};
 };
 const std::vector<OddChunkMovie>& OddChunkMovies();
 // A refused chunk in ffmpeg's moving pattern, whose P-frames code changes all

@@ -169,13 +169,12 @@ constexpr int kBVop = 2;  // the coding type of a B-frame in its VOP header
 // Where an MPEG-4 frame's first VOP header starts, after the stream's headers; -1 without one.
 qsizetype VopAt(const QByteArray& data) { return data.indexOf(QByteArray("\0\0\1\xB6", 4)); }
 
-// The coding type of an MPEG-4 frame from its first VOP header: 0 I, 1 P, 2 B; -1 without one.
-int VopType(const QByteArray& data) {
+}  // namespace
+
+int VopCodingType(const QByteArray& data) {
     const qsizetype at = VopAt(data);
     return at >= 0 && at + 4 < data.size() ? uint8_t(data[at + 4]) >> 6 : -1;
 }
-
-}  // namespace
 
 QByteArray NotCodedPicture(const MediaFixture& fixture, int64_t number) {
     const int resolution = fixture.rateNumerator;  // ticks a second, as the encoder writes them
@@ -207,12 +206,14 @@ std::vector<Packet> PackedBFrames(const MediaFixture& fixture, std::vector<Packe
     std::vector<Packet> chunks;
     for (size_t i = 0; i < decoding.size();) {
         size_t next = i + 1;
-        while (next < decoding.size() && VopType(decoding[next].data) == kBVop) ++next;
+        while (next < decoding.size() && VopCodingType(decoding[next].data) == kBVop) ++next;
         chunks.push_back(decoding[i]);
         if (next > i + 1) {
             chunks.back().data += decoding[i + 1].data;
+            const Packet notCoded{NotCodedPicture(fixture, decoding[i].pts), decoding[i].pts, 1, false};
+            if (fixture.packedNotCodedFirst) chunks.push_back(notCoded);
             chunks.insert(chunks.end(), decoding.begin() + ptrdiff_t(i) + 2, decoding.begin() + ptrdiff_t(next));
-            chunks.push_back({NotCodedPicture(fixture, decoding[i].pts), decoding[i].pts, 1, false});
+            if (!fixture.packedNotCodedFirst) chunks.push_back(notCoded);
         }
         i = next;
     }
@@ -509,7 +510,10 @@ bool MakeFfmpegMovie(const QString& path, const FfmpegMovie& movie) {
                       .arg(seconds) +
                   QString("geq=lum='if(%1\\,82\\,if(%2\\,235\\,16))':cb='if(%1\\,85\\,128)':cr='if(%1\\,255\\,128)'")
                       .arg(red, bit);
-    QStringList arguments{"-v", "error", "-y", "-f", "lavfi", "-i", pictures};
+    const QString kept =
+        movie.droppedOfTen > 0 ? QString(",select=lt(mod(n\\,10)\\,%1)").arg(10 - movie.droppedOfTen) : QString();
+    QStringList arguments{"-v", "error", "-y", "-f", "lavfi", "-i", pictures + kept};
+    if (movie.droppedOfTen > 0) arguments += {"-vsync", "passthrough"};
     if (movie.soundRate > 0)
         arguments +=
             {"-f",   "lavfi",      "-i",  QString("sine=sample_rate=%1:duration=%2").arg(movie.soundRate).arg(seconds),

@@ -53,6 +53,9 @@ struct MediaFixture {
     // not-coded frame holds the reference frame's own place, so that every chunk
     // comes in its frame's place; the stream says so in its user data.
     bool packedBFrames = false;
+    // Packed B-frames with the not-coded frame right after the reference
+    // frame's chunk, before the B-frames that come alone: [P+B1] [N] [B2].
+    bool packedNotCodedFirst = false;
     // Numbered frames with B-frames: each group of pictures closed, a key frame
     // forced between B-frames taking none after it.
     bool closedGroups = false;
@@ -75,6 +78,10 @@ struct MediaFixture {
 // frame shown at number, which is to be the reference frame before it in
 // decoding order, so that no whole second lies between.
 QByteArray NotCodedPicture(const MediaFixture& fixture, int64_t number);
+
+// The coding type of an MPEG-4 picture's data by its first VOP header: 0 I,
+// 1 P, 2 B; -1 without one.
+int VopCodingType(const QByteArray& data);
 
 // The number a numbered frame of bars bars shows (the highest bit on the
 // left, white for 1), read from a picture of it at any size.
@@ -112,6 +119,10 @@ struct FfmpegMovie {
     int soundRate = 0;   // 0: no sound
     bool moving = false;
     bool closedGroups = false;
+    // Of every ten frames the last droppedOfTen are dropped before encoding,
+    // the others keeping their times: the display times jump, and the muxer
+    // fills the places of the dropped frames with empty chunks.
+    int droppedOfTen = 0;
 };
 bool MakeFfmpegMovie(const QString& path, const FfmpegMovie& movie);
 

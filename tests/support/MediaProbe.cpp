@@ -143,6 +143,8 @@ std::vector<QImage> MakeOddChunkMovie(const QString& path, const OddChunkMovie& 
     std::vector<QImage> pictures = PicturesByPosition(path);
     if (movie.damage && !movie.damage(path)) return {};
     for (int at = movie.lostFrom; at < movie.lostTo && size_t(at) < pictures.size(); ++at) pictures[size_t(at)] = {};
+    for (const int at : movie.alsoLost)
+        if (size_t(at) < pictures.size()) pictures[size_t(at)] = {};
     return pictures;
 }
 

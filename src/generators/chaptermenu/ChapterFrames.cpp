@@ -59,7 +59,9 @@ QImage ChapterFrames::Frame(int32_t number) {
         return {};
     }
     QImage frame(size_, QImage::Format_RGB32);
-    if (frame.isNull() || !decoder_->FramePixels(number, frame.bits(), frame.bytesPerLine())) {
+    // Past the end of the data the file holds, the picture given is the last one before it.
+    if (frame.isNull() || !decoder_->FramePixels(number, frame.bits(), frame.bytesPerLine()) ||
+        decoder_->EndsBefore(number)) {
         MsgBox(GetMsg("Module1", 5, "Can not get frame of file '") + movie_ + QStringLiteral("' (") +
                QString::number(number) + QStringLiteral(")"));
         return {};

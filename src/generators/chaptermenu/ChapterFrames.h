@@ -2,8 +2,9 @@
 // The chapter thumbnails of one title's movie: each frame is decoded once and
 // kept while the title stays chosen; the movie is opened once for all of them.
 // Failures give the frame grabber's messages: the movie that cannot be opened
-// once per title, a frame past its end or one that cannot be decoded once per
-// chapter concerned; such a thumbnail stays empty.
+// once per title, a frame past its end, past the end of the data the file
+// holds, or one that cannot be decoded once per chapter concerned; such a
+// thumbnail stays empty.
 
 #include <cstdint>
 #include <memory>

@@ -223,6 +223,28 @@ TEST_F(ChapterThumbnailsTest, AChapterOfAMovieZeroedOverItsSpanTellsOnceAndShows
     }
 }
 
+// A movie whose idx1 names the chunks of its first half only, its movie list
+// damaged right after them: the chapters whose frames lie past the data that
+// can be read each tell that their frame cannot be got and show none, rather
+// than the last picture before them; the chapter before shows its frame.
+TEST_F(ChapterThumbnailsTest, ChaptersPastTheDataAShortIndexAndItsMovieListHoldTellOfIt) {
+    const QString movie = TestProgramFolder() + "/half indexed.avi";
+    QFile::remove(movie);
+    ASSERT_TRUE(QFile::copy(movie_, movie) && CutIdx1ToHalf(movie));
+    const Idx1Entry last = NthIdx1Entry(movie, "00dc", kFrames / 2 - 1);
+    const qint64 next = last.ChunkAt() + 8 + last.size + (last.size & 1);
+    ASSERT_EQ(ReadTestFile(movie).mid(next, 4), "00dc");
+    ASSERT_TRUE(PatchFileUint32(movie, next, 0x01020304));
+    OpenTitles({{3, 20, 28}}, "half indexed.avi");
+    for (const int start : {20, 28})
+        Dialogs().ExpectMessage(QString("Can not get frame of file '%1' (%2)").arg(movie).arg(start));
+    ChooseTitle(0);
+    Dialogs().VerifyAllShown();
+    EXPECT_EQ(Chapters().Chapters[1].Frame, reference_[3].picture);
+    EXPECT_TRUE(Chapters().Chapters[2].Frame.isNull());
+    EXPECT_TRUE(Chapters().Chapters[3].Frame.isNull());
+}
+
 // A moving page of it: the chapter damaged tells once, with its first frame
 // not got and how many more, and its button keeps the one picture it had all
 // through the motion; the others move through their own frames.
