@@ -66,7 +66,9 @@ read -t 600 <&3
 )");
     const std::unique_ptr<QProcess> copy =
         StartSecondCopy({}, BesideAGuardThatFails(AppPath() + "/elsewhere", GetParam().injection));
-    told.Take(3);
+    // A copy that ended before its muxer told (a write of its own failed) says why.
+    told.Take(3, pid_t(copy->processId()));
+    if (HasFatalFailure()) return ExpectPassed(*copy);
     EXPECT_TRUE(go.LetGo());
     ExpectPassed(*copy, kProcessWaitMs, "F12's box: " + Told().toStdString());
     EXPECT_TRUE(told.AllEndWithin(kProcessWaitMs));
