@@ -5,19 +5,24 @@
 // takes for a failure told already (AssertionException, which its own guide
 // throws for assertions in subroutines) ends the test instead, where one may
 // cross what is under way: on the test's own thread, outside any event loop,
-// with no exception in flight. Elsewhere the failure stays fatal, for
+// with no exception in flight, and not in a child a test forked (which would go
+// on with the tests after it). Elsewhere the failure stays fatal, for
 // HasFatalFailure() and ASSERT_NO_FATAL_FAILURE.
 
 #include <gtest/gtest.h>
+#include <unistd.h>
 #include <exception>
 #include <QCoreApplication>
 #include <QThread>
 #include <string>
 
+// The process that runs the tests, as it started.
+inline const pid_t kTestRunnerProcess = ::getpid();
+
 // Whether an exception may end the running test here.
 inline bool TestMayEndHere() {
     const QCoreApplication* application = QCoreApplication::instance();
-    return ::testing::UnitTest::GetInstance()->current_test_info() && application &&
+    return ::getpid() == kTestRunnerProcess && ::testing::UnitTest::GetInstance()->current_test_info() && application &&
            QThread::currentThread() == application->thread() && QThread::currentThread()->loopLevel() == 0 &&
            std::uncaught_exceptions() == 0;
 }
@@ -33,6 +38,11 @@ inline void EndFailedTest() {
 inline void EndTestWith(const std::string& why) {
     [&why] { FAIL() << why; }();
     EndFailedTest();
+}
+
+// Ends the test with why, as EndTestWith, where done is false.
+inline void EndTestUnless(bool done, const std::string& why) {
+    if (!done) EndTestWith(why);
 }
 
 // Runs a helper's steps, and ends the test where an assertion among them failed
