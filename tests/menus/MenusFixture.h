@@ -47,7 +47,7 @@ protected:
     static QString MakeVideo(const QString& relativePath, const MediaFixture& fixture = MediaFixture()) {
         const QString path = TestProgramFolder() + "/" + relativePath;
         QDir().mkpath(QFileInfo(path).path());
-        EXPECT_TRUE(MakeAviFixture(path, fixture));
+        EndTestUnless(MakeAviFixture(path, fixture), relativePath.toStdString() + " was not made");
         return path;
     }
 

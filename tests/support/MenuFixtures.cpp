@@ -39,5 +39,5 @@ bool MakeWavFixture(const QString& path, int milliseconds) {
     Append<quint32>(bytes, samples * 2);
     for (quint32 i = 0; i < samples; ++i) Append<qint16>(bytes, qint16(8000 * std::sin(i * 0.3)));
     QFile file(path);
-    return file.open(QIODevice::WriteOnly) && file.write(bytes) == bytes.size();
+    return file.open(QIODevice::WriteOnly) && file.write(bytes) == bytes.size() && file.flush();
 }
