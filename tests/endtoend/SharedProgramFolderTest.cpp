@@ -18,6 +18,7 @@
 #include "mainwindow/ProjectFile.h"
 #include "services/ProgramSettings.h"
 #include "services/SharedState.h"
+#include "support/EndTest.h"
 #include "support/MenuFixtures.h"
 #include "support/OtherAccount.h"
 #include "support/SecondCopy.h"
@@ -194,7 +195,7 @@ protected:
             MediaFixture fixture;
             fixture.frames = 101;  // beyond the frame the title menu shows
             const QString movie = own + QString("/movie%1.avi").arg(round);
-            EXPECT_TRUE(MakeAviFixture(movie, fixture));
+            EndTestUnless(MakeAviFixture(movie, fixture), movie.toStdString() + " was not made");
             Dialogs().ExpectMessage("File is not saved. Save it now?", vbNo);
             RunWizard({movie}, [](frmWizard& wizard) {
                 for (int page = 1; page <= 3; ++page) wizard.btnNext->click();

@@ -7,6 +7,7 @@
 #include "platform/paths.h"
 #include "RenderFixture.h"
 #include "support/DialogScript.h"
+#include "support/TestFiles.h"
 
 #include <gtest/gtest.h>
 #include <QDir>
@@ -18,7 +19,7 @@ protected:
     void SetUp() override {
         QImage picture(40, 20, QImage::Format_RGB32);
         picture.fill(Qt::red);
-        ASSERT_TRUE(picture.save(JoinPath(AppPath(), "pic.png")));
+        WriteTestPicture(JoinPath(AppPath(), "pic.png"), picture);
     }
 
     // Where the first picture of what was rendered was drawn; empty where none was.
@@ -99,7 +100,7 @@ TEST_F(RenderPictures, HandlesAndResources) {
     EXPECT_EQ(DrawnAt(QStringLiteral("[g|%1]").arg(handle)), QRect());
 
     ASSERT_TRUE(QDir(AppPath()).mkpath("resources"));
-    ASSERT_TRUE(bitmap.save(JoinPath(AppPath(), "resources/101.bmp")));
+    WriteTestPicture(JoinPath(AppPath(), "resources/101.bmp"), bitmap);
     EXPECT_EQ(DrawnAt("[g<R>101]"), QRect(0, 2, 30, 10));
 
     Dialogs().ExpectMessage("Resource with identifier '7' not found");

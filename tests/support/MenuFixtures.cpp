@@ -1,4 +1,5 @@
 #include "support/MenuFixtures.h"
+#include "support/TestFiles.h"
 
 #include <cmath>
 #include <QByteArray>
@@ -9,7 +10,8 @@
 bool MakePictureFixture(const QString& path, int width, int height, QRgb colour, const char* format) {
     QImage picture(width, height, QImage::Format_RGB32);
     picture.fill(colour);
-    return picture.save(path, format, 95);
+    WriteTestPicture(path, picture, format, 95);
+    return !::testing::Test::HasFatalFailure();
 }
 
 namespace {

@@ -5,11 +5,13 @@
 #include "support/EndTest.h"
 
 #include <gtest/gtest.h>
+#include <QBuffer>
 #include <QByteArray>
 #include <QDir>
 #include <QDirIterator>
 #include <QFile>
 #include <QFileInfo>
+#include <QImage>
 #include <QString>
 #include <QStringEncoder>
 #include <string>
@@ -28,6 +30,19 @@ inline void WriteTestFile(const QString& path, const QByteArray& bytes) {
     QFile file(path);
     if (file.open(QIODevice::WriteOnly, kUsersFileModes) && file.write(bytes) == bytes.size() && file.flush()) return;
     EndTestWith("the test's file " + path.toStdString() + " was not written: " + file.errorString().toStdString());
+}
+
+// Writes picture as WriteTestFile writes a file, in format (by default the one
+// its name's extension names), with quality as QImage::save takes it: a picture
+// saved straight to a full disk may lose its end unseen.
+inline void WriteTestPicture(const QString& path, const QImage& picture, const char* format = nullptr,
+                             int quality = -1) {
+    QByteArray bytes;
+    QBuffer buffer(&bytes);
+    const QByteArray kind = format ? QByteArray(format) : QFileInfo(path).suffix().toLatin1();
+    if (!buffer.open(QIODevice::WriteOnly) || !picture.save(&buffer, kind.constData(), quality))
+        return EndTestWith("the test's picture " + path.toStdString() + " was not made");
+    WriteTestFile(path, bytes);
 }
 
 // Makes folder and those above it that are missing, each a user's own
