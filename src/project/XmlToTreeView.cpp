@@ -4,7 +4,9 @@
 #include "platform/paths.h"
 #include "platform/regularfile.h"
 #include "platform/vbcompat.h"
+#include "project/ProjectReferences.h"
 #include "project/ProjectTree.h"
+#include "services/LangDoc.h"
 
 #include <algorithm>
 #include <array>
@@ -19,6 +21,7 @@
 #include <QThread>
 #include <string>
 #include <string_view>
+#include <unordered_map>
 #include <utility>
 #include <vector>
 
@@ -69,6 +72,13 @@ QString ObjectIdTakenTwice(const QString& written) {
            QStringLiteral(". Nothing was loaded.");
 }
 
+QString ObjectIdsOneOnceSaved(const QString& first, const QString& second) {
+    return GetMsg(QStringLiteral("Form1"), 120,
+                  QStringLiteral("These objectIDs differ only in blanks at their ends, which a saved project leaves "
+                                 "out, so that both would become one. Nothing was loaded.")) +
+           QStringLiteral("\n\"") + first + QStringLiteral("\"\n\"") + second + QLatin1Char('"');
+}
+
 // Keys elements by their objectID as written and raises NextObjectID past their numbers.
 class ObjectIds {
 public:
@@ -76,12 +86,19 @@ public:
 
     void Take(TreeNode* node, std::string_view utf8Value) {
         const auto [key, number] = ObjectIdKeyAndNumber(utf8Value);
-        Take(node, key, number,
-             [utf8Value] { return QString::fromUtf8(utf8Value.data(), static_cast<qsizetype>(utf8Value.size())); });
+        const auto written = [utf8Value] {
+            return QString::fromUtf8(utf8Value.data(), static_cast<qsizetype>(utf8Value.size()));
+        };
+        Take(node, key, number, written);
+        TakeTrimmed(node, TrimBlanks(utf8Value), utf8Value, written);
     }
     // A plain objectID, read already.
     void Take(TreeNode* node, quint32 plain) {
-        Take(node, TreeKey('k', plain), plain, [plain] { return QString::number(plain); });
+        const auto written = [plain] { return QString::number(plain); };
+        Take(node, TreeKey('k', plain), plain, written);
+        if (framed_.empty()) return;
+        const std::string text = std::to_string(plain);
+        TakeTrimmed(node, text, text, written);
     }
 
     int32_t NextObjectID() const { return nextObjectID_; }
@@ -99,8 +116,34 @@ private:
         if (nextObjectID_ <= number) nextObjectID_ = static_cast<int32_t>(number) + 1;
     }
 
+    // A saved project leaves out the blanks at a value's ends (TrimBlanks), so
+    // two objectIDs that differ in them alone would be saved as one, which no
+    // load takes: they are refused as two equal ones are.
+    template <typename Written>
+    void TakeTrimmed(TreeNode* node, std::string_view trimmed, std::string_view utf8Value, const Written& written) {
+        const auto refuse = [&](const QString& first) { throw LoadRefused{ObjectIdsOneOnceSaved(first, written())}; };
+        if (trimmed.size() == utf8Value.size()) {
+            if (framed_.empty()) return;
+            if (const auto framed = framed_.find(std::string(trimmed));
+                framed != framed_.end() && framed->second.node != node)
+                refuse(framed->second.written);
+            return;
+        }
+        if (const TreeNode* owner = tree_.Find(ObjectIdKeyAndNumber(trimmed).first); owner && owner != node)
+            refuse(QString::fromUtf8(trimmed.data(), static_cast<qsizetype>(trimmed.size())));
+        const auto [framed, taken] = framed_.try_emplace(std::string(trimmed), Framed{node, written()});
+        if (!taken && framed->second.node != node) refuse(framed->second.written);
+    }
+
+    // An objectID written with blanks at its ends, by its text without them.
+    struct Framed {
+        const TreeNode* node;
+        QString written;
+    };
+
     TreeView& tree_;
     int32_t nextObjectID_;
+    std::unordered_map<std::string, Framed> framed_;
 };
 
 // What stands between an attribute's name and its value in its leaf's text.

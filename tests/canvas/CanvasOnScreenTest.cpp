@@ -12,6 +12,7 @@
 #include "overlays/OverlaysFixture.h"
 
 #include "support/MoviePlayback.h"
+#include "support/TestFiles.h"
 
 #include <QLinearGradient>
 #include <QMenu>
@@ -33,7 +34,7 @@ void WriteMenuVideo(const QString& path, QSize size = QSize(360, 240)) {
     painter.drawText(QRect(0, 8, size.width(), 30), Qt::AlignCenter, "My holiday");
     painter.end();
     const QString picturePath = TestProgramFolder() + "/page.png";
-    page.save(picturePath);
+    WriteTestPicture(picturePath, page);
     cBmp picture;
     picture.Load(picturePath);
     cAVICreator writer;

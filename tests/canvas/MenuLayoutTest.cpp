@@ -16,6 +16,7 @@
 #include "support/MediaChunkEdits.h"
 #include "support/MediaFixtures.h"
 #include "support/NamesOfNoFile.h"
+#include "support/TestFiles.h"
 
 #include <functional>
 #include <QBuffer>
@@ -199,7 +200,7 @@ TEST_F(MenuLayoutTest, AJpgInAnyLetterCaseIsAPictureAtItsOwnSize) {
     QImage picture(50, 40, QImage::Format_RGB32);
     picture.fill(QColor(0, 128, 255));
     QDir().mkpath(TestProgramFolder() + "/menus");
-    ASSERT_TRUE(picture.save(TestProgramFolder() + "/menus/MENU.JPG", "JPG"));
+    WriteTestPicture(TestProgramFolder() + "/menus/MENU.JPG", picture, "JPG");
     LayOut(MenuProject(R"(backgroundVideoID="5")", Button(20, QRect(1, 1, 9, 9)), "menus\\MENU.JPG"));
     EXPECT_EQ(PageSize(), QSize(50, 40));
     EXPECT_EQ(Canvas().MenuStreamCount, 1);

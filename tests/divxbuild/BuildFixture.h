@@ -20,6 +20,7 @@
 #include "platform/process.h"
 #include "platform/regularfile.h"
 #include "services/ProgramSettings.h"
+#include "support/EndTest.h"
 #include "support/FileFaults.h"
 #include "support/MenuFixtures.h"
 #include "support/TestFiles.h"
@@ -76,7 +77,7 @@ inline QString KilledEncodersPart(const QString& output) {
     const QString folder = AppPath() + "/killed";
     EXPECT_TRUE(MakeFolder(folder));
     const QString picture = folder + "/page.jpg";
-    EXPECT_TRUE(MakePictureFixture(picture, 64, 48, qRgb(40, 80, 160)));
+    EndTestUnless(MakePictureFixture(picture, 64, 48, qRgb(40, 80, 160)), picture.toStdString() + " was not made");
     const QString script = folder + "/series.vcf";
     WriteTestFile(script, PictureSeriesScript(picture, output, 25, QString()));
     QProcess encoder;

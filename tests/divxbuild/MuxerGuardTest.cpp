@@ -66,7 +66,10 @@ read -t 600 <&3
 )");
     const std::unique_ptr<QProcess> copy =
         StartSecondCopy({}, BesideAGuardThatFails(AppPath() + "/elsewhere", GetParam().injection));
-    told.Take(3);
+    // A copy that did not start, or ended before its muxer told (a write of its
+    // own failed), says why.
+    if (copy->state() == QProcess::Running) told.Take(3, pid_t(copy->processId()));
+    if (copy->state() != QProcess::Running || HasFatalFailure()) return ExpectPassed(*copy);
     EXPECT_TRUE(go.LetGo());
     ExpectPassed(*copy, kProcessWaitMs, "F12's box: " + Told().toStdString());
     EXPECT_TRUE(told.AllEndWithin(kProcessWaitMs));

@@ -15,13 +15,12 @@
 #include "divxbuild/CreateDivX.h"
 #include "platform/files.h"
 #include "platform/runfolder.h"
+#include "support/FatStick.h"
 #include "support/SecondCopy.h"
 #include "support/TestFiles.h"
 
 #include <gtest/gtest.h>
-#include <linux/magic.h>
 #include <sys/stat.h>
-#include <sys/vfs.h>
 #include <unistd.h>
 #include <functional>
 #include <iostream>
@@ -29,7 +28,6 @@
 #include <QDirIterator>
 #include <QProcess>
 #include <QRegularExpression>
-#include <QStandardPaths>
 #include <set>
 
 namespace {
@@ -450,56 +448,23 @@ TEST_F(SharedWorkFolderTest, ARecordCopiedInWhileTheBuildRunsNamesNothingToTheCl
 // the program made across three replugs, with the files a build kept there,
 // and no other is made.
 TEST_F(SharedWorkFolderTest, TheWorkFolderOfAProgramFolderOnFatStaysTheProgramsAcrossReplugs) {
-    const QString image = AppPath() + "/stick.img", stick = AppPath() + "/stick", cache = Cache();
-    ASSERT_TRUE(MakeTestFolder(stick));
-    {
-        QFile file(image);
-        ASSERT_TRUE(file.open(QIODevice::WriteOnly) && file.resize(16 << 20));
-    }
-    // Runs program: what it said where it failed, or where done does not hold after it; else nothing.
-    const auto run = [](const QString& program, const QStringList& arguments,
-                        const std::function<bool()>& done = {}) -> std::optional<QString> {
-        QProcess process;
-        process.setProcessChannelMode(QProcess::MergedChannels);
-        process.start(program, arguments);
-        if (process.waitForFinished(60000) && process.exitStatus() == QProcess::NormalExit && process.exitCode() == 0 &&
-            (!done || done()))
-            return std::nullopt;
-        return program + ": " + process.errorString() + " " + QString::fromLocal8Bit(process.readAll());
-    };
-    // fusefat ends well also where it could not mount.
-    const auto mounted = [&] {
-        struct statfs system {};
-        return ::statfs(QFile::encodeName(stick).constData(), &system) == 0 && system.f_type == FUSE_SUPER_MAGIC;
-    };
-    // An ordinary account's PATH holds no sbin folder, where mkfs.vfat lies.
-    QString mkfs = QStandardPaths::findExecutable("mkfs.vfat");
-    if (mkfs.isEmpty()) mkfs = QStandardPaths::findExecutable("mkfs.vfat", {"/usr/sbin", "/sbin"});
-    if (mkfs.isEmpty()) GTEST_SKIP() << "mkfs.vfat is not installed (Debian package dosfstools)";
-    if (QStandardPaths::findExecutable("fusefat").isEmpty())
-        GTEST_SKIP() << "fusefat is not installed (Debian package fusefat)";
-    if (const auto failed = run(mkfs, {image})) GTEST_SKIP() << "no FAT file system made: " << failed->toStdString();
-    const auto plug = [&] { return run("fusefat", {"-o", "rw+", image, stick}, mounted); };
-    if (const auto failed = plug()) GTEST_SKIP() << "no FAT file system mounted: " << failed->toStdString();
-    const QString programFolder = AppPath();
-    struct Unplug {
-        std::function<void()> unplug;
-        ~Unplug() { unplug(); }
-    } unplugAtEnd{[&] {
-        SetAppPathForTests(programFolder);
-        run("fusermount", {"-u", stick});
-    }};
+    const QString cache = Cache();
+    FatStick stick(AppPath() + "/stick");
+    if (stick.Failure()) GTEST_SKIP() << "no FAT file system mounted: " << stick.Failure()->toStdString();
+    // The program folder is back before the stick is unplugged.
+    struct ProgramFolderBack {
+        QString folder;
+        ~ProgramFolderBack() { SetAppPathForTests(folder); }
+    } back{AppPath()};
     // The program folder alone on the stick; the project where it was.
-    SetAppPathForTests(stick);
+    SetAppPathForTests(stick.Folder());
     WriteTestFile(AppPath() + "/DivXMux.exe", "the program's muxer");
     Settings().deleteTemp = false;
     std::set<ino_t> inodes;  // the work folder's, at each plug
     for (int plugged = 0; plugged <= 3; ++plugged) {
         SCOPED_TRACE(plugged);
-        if (plugged > 0) {
-            ASSERT_FALSE(run("fusermount", {"-u", stick}));
-            ASSERT_FALSE(plug());
-        }
+        if (const std::optional<QString> failed = plugged > 0 ? stick.Replug() : std::nullopt)
+            FAIL() << failed->toStdString();
         runs.clear();
         mnuCreateDivX_Click(*form);
         Dialogs().VerifyAllShown();

@@ -17,7 +17,7 @@ QString SavedPicture(const QString& name, const char* format, QSize size = QSize
     QImage picture(size, QImage::Format_RGB32);
     picture.fill(QColor(200, 40, 40));
     const QString path = ProgramFilePath(name);
-    EXPECT_TRUE(picture.save(path, format));
+    WriteTestPicture(path, picture, format);
     return path;
 }
 

@@ -19,6 +19,7 @@
 #include "support/FileFaults.h"
 #include "support/MenuFixtures.h"
 #include "support/SecondCopy.h"
+#include "support/TestFiles.h"
 #include "support/TestWindows.h"
 
 #include <unistd.h>
@@ -192,7 +193,7 @@ TEST_F(NewMenuPicturesTest, ChosenPictureAndNameMakeTheVideo) {
     painter.setFont(QFont("Arial", 20, QFont::Bold));
     painter.drawText(QRect(150, 80, 160, 80), Qt::AlignCenter, "Main menu");
     painter.end();
-    ASSERT_TRUE(page.save(picture, "JPEG", 95));
+    WriteTestPicture(picture, page, "JPEG", 95);
     // The default method: VirtualDubMod re-encodes the temporary AVI.
     Settings().MethodForPicToMenu = 0;
     Settings().virtualDubPath = VIRTUALDUBMOD_EXE;

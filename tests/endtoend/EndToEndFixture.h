@@ -11,6 +11,7 @@
 #include "platform/app.h"
 #include "platform/process.h"
 #include "project/ElementNodes.h"
+#include "support/EndTest.h"
 #include "support/MediaFixtures.h"
 #include "support/MediaProbe.h"
 #include "support/SideFileEncoder.h"
@@ -187,7 +188,7 @@ protected:
             if (name.endsWith(".avi")) {
                 MediaFixture video;
                 video.frames = 5;
-                EXPECT_TRUE(MakeAviFixture(path, video));
+                EndTestUnless(MakeAviFixture(path, video), path.toStdString() + " was not made");
             } else {
                 WriteTestFile(path, "the user's " + name.toUtf8() + " in " + QFile::encodeName(folder));
             }

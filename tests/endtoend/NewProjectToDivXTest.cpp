@@ -20,6 +20,7 @@
 #include "support/MediaChunkEdits.h"
 #include "support/MenuFixtures.h"
 #include "support/OverlayPixels.h"
+#include "support/TestFiles.h"
 
 #include <algorithm>
 #include <iterator>
@@ -425,7 +426,7 @@ TEST_F(NewProjectToDivXTest, MenusWithMp3AndAc3SoundKeepItAsLongAsTheirSources) 
 TEST_F(NewProjectToDivXTest, AnOverlayFromAPhotoBuildsToTheFourHighlightColours) {
     MakeProjectAsAUser();
     const QString photo = AppPath() + "/movies/photo.bmp";
-    ASSERT_TRUE(PhotoLikePicture(kButtons[2].width, kButtons[2].height).save(photo));
+    WriteTestPicture(photo, PhotoLikePicture(kButtons[2].width, kButtons[2].height));
     ASSERT_TRUE(QDir().mkpath(OverlaysFolder()));
     Dialogs().Expect(DialogKind::OpenFile, QString(), Chosen(photo));
     Dialogs().ExpectWindow("frmCreateOverFromPic", [](QDialog& window) {

@@ -17,6 +17,7 @@
 #include "platform/avifile.h"
 #include "services/ProgramSettings.h"
 #include "services/SharedState.h"
+#include "support/EndTest.h"
 #include "support/MenuFixtures.h"
 #include "support/SecondCopy.h"
 #include "support/StartedFrom.h"
@@ -132,7 +133,7 @@ protected:
         fixture.frames = 101;  // beyond the frame the title menu shows
         fixture.audioNames = {"Audio - en", "Audio - de"};
         const QString movie = Disc() + "/" + name + ".avi";
-        EXPECT_TRUE(MakeAviFixture(movie, fixture));
+        EndTestUnless(MakeAviFixture(movie, fixture), movie.toStdString() + " was not made");
         if (Shared().FileChanged) Dialogs().ExpectMessage("File is not saved. Save it now?", vbNo);
         RunWizard({movie}, [](frmWizard& wizard) {
             for (int page = 1; page <= 3; ++page) wizard.btnNext->click();

@@ -20,6 +20,7 @@
 #include "project/ProjectTree.h"
 #include "services/Module1.h"
 #include "services/ProgramSettings.h"
+#include "support/EndTest.h"
 #include "wizard/frmWizard.h"
 
 #include <QCheckBox>
@@ -81,7 +82,7 @@ protected:
         fixture.audioNames = audio;
         fixture.subtitleNames = subtitles;
         const QString path = AppPath() + "/My Disc/" + name;
-        EXPECT_TRUE(MakeAviFixture(path, fixture));
+        EndTestUnless(MakeAviFixture(path, fixture), path.toStdString() + " was not made");
         return path;
     }
 

@@ -7,6 +7,7 @@
 #include "platform/paths.h"
 #include "RenderFixture.h"
 #include "support/DialogScript.h"
+#include "support/TestFiles.h"
 
 #include <gtest/gtest.h>
 #include <QDir>
@@ -18,14 +19,17 @@ protected:
     void SetUp() override {
         QImage picture(40, 20, QImage::Format_RGB32);
         picture.fill(Qt::red);
-        ASSERT_TRUE(picture.save(JoinPath(AppPath(), "pic.png")));
+        WriteTestPicture(JoinPath(AppPath(), "pic.png"), picture);
+    }
+
+    // Where the first picture of what was rendered was drawn; empty where none was.
+    template <typename Rendered>
+    static QRect FirstPicture(const Rendered& r) {
+        return r->canvas.pictures.empty() ? QRect() : r->canvas.pictures.front().second;
     }
 
     // A tag that ends the text is dropped: some text follows the picture.
-    static QRect DrawnAt(const QString& tag) {
-        auto r = Render(tag + "x");
-        return r->canvas.pictures.empty() ? QRect() : r->canvas.pictures.front().second;
-    }
+    static QRect DrawnAt(const QString& tag) { return FirstPicture(Render(tag + "x")); }
 };
 
 }  // namespace
@@ -50,8 +54,8 @@ TEST_F(RenderPictures, SizesAndAlignment) {
 
 TEST_F(RenderPictures, PictureInTheTextAfterSomeWords) {
     auto r = Render("abc[g<APP.PATH>/pic.png|40x20f]x");
-    EXPECT_EQ(r->canvas.pictures.front().second, QRect(24, 16, 40, 20));  // below the line, where the words end
-    EXPECT_EQ(r->Texts(), "0,0:abc|64,20:x");  // right of it, on the line that ends at its bottom
+    EXPECT_EQ(FirstPicture(r), QRect(24, 16, 40, 20));  // below the line, where the words end
+    EXPECT_EQ(r->Texts(), "0,0:abc|64,20:x");           // right of it, on the line that ends at its bottom
 }
 
 TEST_F(RenderPictures, MissingFileTakesNoRoom) {
@@ -62,7 +66,7 @@ TEST_F(RenderPictures, MissingFileTakesNoRoom) {
 
 TEST_F(RenderPictures, TextFlowsBesideALeftFloatUntilItsBottom) {
     auto r = Render("[m5][ga][g<APP.PATH>/pic.png|40x20f][l]cd[l]ef[l]gh");
-    EXPECT_EQ(r->canvas.pictures.front().second, QRect(5, 2, 40, 20));
+    EXPECT_EQ(FirstPicture(r), QRect(5, 2, 40, 20));
     // 3 pixels right of the picture plus the margin; below it, 3 pixels under its bottom.
     EXPECT_EQ(r->Texts(), "53,2:cd|5,25:ef|5,41:gh");
 
@@ -75,13 +79,13 @@ TEST_F(RenderPictures, TextFlowsBesideALeftFloatUntilItsBottom) {
 
 TEST_F(RenderPictures, TextFillsTheColumnsLeftAndRightOfACentredFloat) {
     auto r = Render("[ga][g<APP.PATH>/pic.png|40x20fc][l]aa[l]bb[l]cc[l]dd");
-    EXPECT_EQ(r->canvas.pictures.front().second, QRect(180, 2, 40, 20));
+    EXPECT_EQ(FirstPicture(r), QRect(180, 2, 40, 20));
     EXPECT_EQ(r->Texts(), "0,2:aa|223,2:bb|0,25:cc|0,41:dd");
 }
 
 TEST_F(RenderPictures, TextBesideARightFloatKeepsClearOfIt) {
     auto r = Render("[ga][g<APP.PATH>/pic.png|40x20fr][l]aaaa bbbb cccc dddd eeee ffff gggg hhhh iiii jjjj kkkk");
-    EXPECT_EQ(r->canvas.pictures.front().second, QRect(360, 2, 40, 20));
+    EXPECT_EQ(FirstPicture(r), QRect(360, 2, 40, 20));
     EXPECT_EQ(r->state.rightLimit, 400);  // given back when the float ended
     EXPECT_EQ(r->canvas.texts.front().text, "aaaa bbbb cccc dddd eeee ffff gggg hhhh iiii");  // 352 < 357 wide
 }
@@ -96,7 +100,7 @@ TEST_F(RenderPictures, HandlesAndResources) {
     EXPECT_EQ(DrawnAt(QStringLiteral("[g|%1]").arg(handle)), QRect());
 
     ASSERT_TRUE(QDir(AppPath()).mkpath("resources"));
-    ASSERT_TRUE(bitmap.save(JoinPath(AppPath(), "resources/101.bmp")));
+    WriteTestPicture(JoinPath(AppPath(), "resources/101.bmp"), bitmap);
     EXPECT_EQ(DrawnAt("[g<R>101]"), QRect(0, 2, 30, 10));
 
     Dialogs().ExpectMessage("Resource with identifier '7' not found");

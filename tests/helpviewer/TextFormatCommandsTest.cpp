@@ -6,6 +6,7 @@
 #include "platform/paths.h"
 #include "platform/process.h"
 #include "services/PropertyBag.h"
+#include "support/TestFiles.h"
 #include "support/TestInput.h"
 #include "support/TestWindows.h"
 
@@ -185,7 +186,7 @@ TEST(TextFormatCommands, PictureLinkAndCentredLine) {
     QImage picture(64, 40, QImage::Format_RGB32);
     for (int y = 0; y < 40; ++y)
         for (int x = 0; x < 64; ++x) picture.setPixelColor(x, y, QColor(4 * x, 6 * y, 160));
-    ASSERT_TRUE(picture.save(JoinPath(AppPath(), "logo.png")));
+    WriteTestPicture(JoinPath(AppPath(), "logo.png"), picture);
     auto viewer = MakeViewer(420, 260);
     viewer->SetText(kHelpBoxPrefix +
                     "[lgc][b][s12]Centred heading[s8][/b]\r\n[lgl][ga][g<APP.PATH>/logo.png|64x40f]\r\n"

@@ -4,6 +4,7 @@
 #include "Form1Fixture.h"
 #include "project/ProjectFiles.h"
 #include "project/XmlToTreeView.h"
+#include "support/EndTest.h"
 
 class OpenProjectTest : public Form1Test {
 protected:
@@ -14,9 +15,12 @@ protected:
         form = Start();
     }
 
+    // Loads xml into the tree; the test ends where it does not load.
     void Open(const QByteArray& xml) {
-        WriteProgramFile("project.xml", xml);
-        ASSERT_TRUE(LoadXmlFileToTree(TestProgramFolder() + "/project.xml", Project().Tree()));
+        EndTestOnFatalFailure([&] {
+            WriteProgramFile("project.xml", xml);
+            ASSERT_TRUE(LoadXmlFileToTree(TestProgramFolder() + "/project.xml", Project().Tree()));
+        });
     }
 
     static TreeNode* Element(int objectID) { return Project().Tree().Find("k" + QString::number(objectID)); }

@@ -8,6 +8,7 @@
 #include "platform/gdi.h"
 #include "platform/picturebox.h"
 #include "support/DialogScript.h"
+#include "support/EndTest.h"
 #include "support/MediaChunkEdits.h"
 #include "support/MediaFixtures.h"
 #include "support/TestFiles.h"
@@ -33,7 +34,8 @@ QImage Solid(QRgb color, QSize size = QSize(kWidth, kHeight)) {
     return picture;
 }
 
-// A movie written by cAVICreator whose frame i has colour FrameColor(i).
+// A movie written by cAVICreator whose frame i has colour FrameColor(i); the
+// test ends where it is not written whole.
 QString ColouredMovie(const QString& name, int frames) {
     cAVICreator writer;
     writer.Filename = ProgramFile(name);
@@ -43,21 +45,26 @@ QString ColouredMovie(const QString& name, int frames) {
     for (int i = 0; i < frames; ++i) {
         cBmp frame;
         frame.Init(RegisterBitmapHandle(Solid(FrameColor(i))));
-        EXPECT_TRUE(i == 0 ? writer.StreamCreate(frame) : writer.StreamAdd(frame));
+        EndTestUnless(i == 0 ? writer.StreamCreate(frame) : writer.StreamAdd(frame),
+                      name.toStdString() + ": frame " + std::to_string(i) + " was not written");
     }
-    EXPECT_TRUE(writer.StreamClose());
+    EndTestUnless(writer.StreamClose(), name.toStdString() + " was not written");
     return writer.Filename;
 }
 
 // A movie with a key frame every keyInterval frames; the positions listed get
-// their frame, the others are left as empty chunks of dropped frames.
+// their frame, the others are left as empty chunks of dropped frames; the test
+// ends where it is not written whole.
 QString MovieWithPositions(const QString& name, const std::vector<int>& positions, int keyInterval) {
     AviFileWriter writer(keyInterval);
     const QString path = ProgramFile(name);
-    EXPECT_TRUE(writer.OpenFile(path) && writer.CreateStream(1, 25, kWidth, kHeight, "Video") &&
-                writer.CreateCompressor(cAVICreator::FourCCFromString("DIVX")) && writer.SetFormat());
-    for (const int position : positions) EXPECT_TRUE(writer.WriteFrame(position, Solid(FrameColor(position))));
-    EXPECT_TRUE(writer.Close());
+    EndTestUnless(writer.OpenFile(path) && writer.CreateStream(1, 25, kWidth, kHeight, "Video") &&
+                      writer.CreateCompressor(cAVICreator::FourCCFromString("DIVX")) && writer.SetFormat(),
+                  name.toStdString() + " was not begun");
+    for (const int position : positions)
+        EndTestUnless(writer.WriteFrame(position, Solid(FrameColor(position))),
+                      name.toStdString() + ": frame " + std::to_string(position) + " was not written");
+    EndTestUnless(writer.Close(), name.toStdString() + " was not written");
     return path;
 }
 

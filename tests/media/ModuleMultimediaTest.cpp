@@ -2,6 +2,7 @@
 // call leaves behind, and what it writes back into the caller's variables.
 
 #include "media/ModuleMultimedia.h"
+#include "support/EndTest.h"
 #include "support/MoviePlayback.h"
 
 #include <gtest/gtest.h>
@@ -14,8 +15,11 @@ class ModuleMultimediaTest : public ::testing::Test {
 protected:
     void SetUp() override { screen.resize(200, 150); }
 
+    // Opens the movie; the test ends where it does not open.
     void Open(const MediaFixture& fixture = NumberedMovie()) {
-        ASSERT_EQ(OpenMultimedia(&screen, "video1", MakeMovie("movie.avi", fixture), "MPEGVideo"), "Success");
+        EndTestOnFatalFailure([&] {
+            ASSERT_EQ(OpenMultimedia(&screen, "video1", MakeMovie("movie.avi", fixture), "MPEGVideo"), "Success");
+        });
     }
 
     QWidget screen;

@@ -6,6 +6,7 @@
 #include "media/MovieWithChapters.h"
 #include "project/ElementNodes.h"
 #include "project/TreeViewToXml.h"
+#include "support/EndTest.h"
 #include "support/TestFiles.h"
 
 #include <QAction>
@@ -135,7 +136,7 @@ protected:
         MediaFixture fixture;
         fixture.audioNames = {"Audio - en"};
         const QString path = AppPath() + QString::fromUtf8("/Mein \"Film\" – ü.avi");
-        EXPECT_TRUE(MakeAviFixture(path, fixture));
+        EndTestUnless(MakeAviFixture(path, fixture), path.toStdString() + " was not made");
         return path;
     }
 

@@ -5,6 +5,7 @@
 #include "media/TitleElements.h"
 #include "platform/listview.h"
 #include "support/DialogScript.h"
+#include "support/EndTest.h"
 #include "support/MediaFixtures.h"
 #include "support/TestWindows.h"
 
@@ -23,7 +24,7 @@ inline QString MakeMovie(const QString& name, const QStringList& audioNames,
     fixture.audioNames = audioNames;
     fixture.subtitleNames = subtitleNames;
     const QString path = TestProgramFolder() + "/" + name;
-    EXPECT_TRUE(MakeAviFixture(path, fixture)) << name.toStdString();
+    EndTestUnless(MakeAviFixture(path, fixture), name.toStdString() + " was not made");
     return path;
 }
 

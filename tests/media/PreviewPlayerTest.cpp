@@ -300,6 +300,7 @@ TYPED_TEST(PreviewPlayerTest, AMovieStartingAFrameLateOpensOnItsFirstPictureWith
     const QString movie = TestProgramFolder() + "/late.avi";
     ASSERT_TRUE(MakeFfmpegMovie(movie, late));
     this->window.Open(movie);
+    ASSERT_NE(MciVideoWindow(this->window.Alias()), nullptr);
     const QImage shown = MciVideoWindow(this->window.Alias())->grab().toImage();
     EXPECT_EQ(FrameNumberOf(shown), 0);
     EXPECT_EQ(QColor(shown.pixel(shown.width() / 2, shown.height() * 7 / 8)), QColor(Qt::red))

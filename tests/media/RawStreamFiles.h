@@ -3,6 +3,7 @@
 // zero rates, text streams, odd names. One chunk per stream.
 
 #include "support/OpenDmlWriter.h"
+#include "support/TestFiles.h"
 #include "support/TestWindows.h"
 
 #include <gtest/gtest.h>
@@ -36,8 +37,6 @@ inline QString WriteStreams(const QString& name, std::vector<OdmlStream> streams
         payloads.push_back("data");
     }
     const QString path = TestProgramFolder() + "/" + name;
-    QFile file(path);
-    EXPECT_TRUE(file.open(QIODevice::WriteOnly));
-    file.write(OpenDmlWriter::Write(streams, payloads, chunks, microSecondsPerFrame, 1));
+    WriteTestFile(path, OpenDmlWriter::Write(streams, payloads, chunks, microSecondsPerFrame, 1));
     return path;
 }

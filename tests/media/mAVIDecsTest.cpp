@@ -5,6 +5,7 @@
 #include "platform/listview.h"
 #include "support/CommaLocale.h"
 #include "support/DialogScript.h"
+#include "support/EndTest.h"
 #include "support/MediaChunkEdits.h"
 #include "support/MediaFixtures.h"
 #include "support/TestWindows.h"
@@ -20,7 +21,7 @@ QString FixturePath(const QString& name) { return TestProgramFolder() + "/" + na
 
 QString MakeFixture(const QString& name, const MediaFixture& fixture) {
     const QString path = FixturePath(name);
-    EXPECT_TRUE(MakeAviFixture(path, fixture)) << name.toStdString();
+    EndTestUnless(MakeAviFixture(path, fixture), name.toStdString() + " was not made");
     return path;
 }
 

@@ -16,6 +16,7 @@
 #include "properties/frmProp.h"
 #include "properties/frmPropMenu.h"
 #include "properties/Properties.h"
+#include "support/EndTest.h"
 #include "support/OverlayPixels.h"
 
 #include <QLabel>
@@ -51,11 +52,15 @@ inline QByteArray ButtonsProject() {
 
 class ButtonsTest : public MenusTest {
 protected:
-    // Opens the project and lays its menu 10 out as a click on its node does.
+    // Opens the project and lays its menu 10 out as a click on its node does;
+    // the test ends where it does not.
     void OpenMenu(const QByteArray& xml = ButtonsProject(), int menuID = 10) {
         OpenProject(xml);
-        Click(Element(menuID));
-        ASSERT_EQ(Canvas().CurrentMenuID, menuID);
+        EndTestOnFatalFailure([&] {
+            ASSERT_NE(Element(menuID), nullptr);
+            Click(Element(menuID));
+            ASSERT_EQ(Canvas().CurrentMenuID, menuID);
+        });
     }
 
     // The rubber band at the rectangle, then the add.

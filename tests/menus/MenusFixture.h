@@ -8,6 +8,7 @@
 #include "menus/MenuTracks.h"
 #include "platform/xml.h"
 #include "project/TreeViewToXml.h"
+#include "support/EndTest.h"
 #include "support/MediaFixtures.h"
 
 #include <QDir>
@@ -33,17 +34,20 @@ inline QByteArray MenusProject() {
 
 class MenusTest : public OpenProjectTest {
 protected:
-    // Opens xml as the project "project.xml" of the program folder.
+    // Opens xml as the project "project.xml" of the program folder; the test
+    // ends where it does not open.
     void OpenProject(const QByteArray& xml = MenusProject()) {
-        OpenFile(*form, WriteProgramFile("project.xml", xml));
-        ASSERT_EQ(Shared().ProjectPath, TestProgramFolder() + "/project.xml");
+        EndTestOnFatalFailure([&] {
+            OpenFile(*form, WriteProgramFile("project.xml", xml));
+            ASSERT_EQ(Shared().ProjectPath, TestProgramFolder() + "/project.xml");
+        });
     }
 
     // An AVI below the program folder; path relative to it.
     static QString MakeVideo(const QString& relativePath, const MediaFixture& fixture = MediaFixture()) {
         const QString path = TestProgramFolder() + "/" + relativePath;
         QDir().mkpath(QFileInfo(path).path());
-        EXPECT_TRUE(MakeAviFixture(path, fixture));
+        EndTestUnless(MakeAviFixture(path, fixture), relativePath.toStdString() + " was not made");
         return path;
     }
 

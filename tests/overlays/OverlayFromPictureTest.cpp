@@ -65,7 +65,7 @@ protected:
     static QString Pictures() { return TestProgramFolder() + "/pictures/"; }
     static QString Picture(const QString& name, const QImage& image = Bars(), const char* format = nullptr) {
         const QString path = Pictures() + name;
-        EXPECT_TRUE(image.save(path, format, 100)) << path.toStdString();
+        WriteTestPicture(path, image, format, 100);
         return path;
     }
 
@@ -349,7 +349,7 @@ TEST_F(OverlayFromPictureTest, AReadOnlyOverlaysFolderKeepsItsOldOverlay) {
 TEST_F(OverlayFromPictureTest, TheSilentPathReducesABitmapOfAFolderInPlace) {
     Folder("DVDSubEdit");
     const QString file = Overlays() + "DVDSubEdit/12_3.bmp";
-    ASSERT_TRUE(Bars(Blue).save(file, "BMP"));  // 24 bits
+    WriteTestPicture(file, Bars(Blue), "BMP");  // 24 bits
     Reload();
     Element(20)->SetTag("");
 
@@ -379,7 +379,7 @@ TEST_F(OverlayFromPictureTest, TheSilentPathReducesABitmapOfAFolderInPlace) {
 TEST_F(OverlayFromPictureTest, AFolderWithoutAMenuIsReportedOnce) {
     for (const char* folder : {"a", "b", "c", "d", "e", "f", "g", "h"}) Folder(folder);
     const QString file = Overlays() + "h/new.bmp";
-    ASSERT_TRUE(Bars().save(file, "BMP"));
+    WriteTestPicture(file, Bars(), "BMP");
     Dialogs().ExpectMessage("Only 7 sub folders");
     Dialogs().ExpectMessage("Error setting overlay from DVDSubEdit");
     CreateOverlayFromPic(*form, file, false);

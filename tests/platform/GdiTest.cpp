@@ -493,7 +493,7 @@ TEST(Gdi, PicturesAreReadInTheRoomTheirFilesTake) {
     ASSERT_TRUE(WriteBmpFile(bmp, OverlayDib(3, 2)));
     QImage colours(5, 4, QImage::Format_RGB32);
     colours.fill(Qt::green);
-    ASSERT_TRUE(colours.save(jpg));
+    WriteTestPicture(jpg, colours);
     const AddressSpaceCap cap(qint64(64) << 20);
     for (const QString& path : {bmp, jpg}) EXPECT_FALSE(LoadPicture(path).isNull()) << path.toStdString();
 }
@@ -606,7 +606,7 @@ TEST(Gdi, PicturesKeepTheDepthOfTheirBitmap) {
     const QString png = TestProgramFolder() + "/picture.png";
     QImage colours(5, 4, QImage::Format_RGB32);
     colours.fill(Qt::green);
-    ASSERT_TRUE(colours.save(png));
+    WriteTestPicture(png, colours);
     const QImage loaded = LoadPicture(png);
     EXPECT_EQ(loaded.size(), QSize(5, 4));
     EXPECT_EQ(PictureBitCount(loaded), 32);
@@ -869,7 +869,7 @@ TEST(Gdi, AJpegPastTheCeilingIsRefusedFromItsHeader) {
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(c.what);
-        ASSERT_TRUE(c.picture.save(path, "JPEG"));
+        WriteTestPicture(path, c.picture, "JPEG");
         QString why;
         const QImage read = LoadPicture(path, &why);
         EXPECT_EQ(why, c.why);
@@ -881,8 +881,8 @@ TEST(Gdi, AJpegPastTheCeilingIsRefusedFromItsHeader) {
 // blocks, is told with the system's words.
 TEST(Gdi, APictureWhoseReadsFailIsToldTheSystemsWords) {
     const QString jpeg = TestProgramFolder() + "/picture.jpg", png = TestProgramFolder() + "/picture.png";
-    ASSERT_TRUE(ShadesPicture(64, 48).save(jpeg, "JPEG"));
-    ASSERT_TRUE(ShadesPicture(64, 48).save(png, "PNG"));
+    WriteTestPicture(jpeg, ShadesPicture(64, 48), "JPEG");
+    WriteTestPicture(png, ShadesPicture(64, 48), "PNG");
     for (const QString& path : {jpeg, png}) {
         SCOPED_TRACE(path.toStdString());
         enum Code { kTold = 0, kOtherWords = 1, kNoFilter = 2 };

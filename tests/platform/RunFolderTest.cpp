@@ -8,6 +8,7 @@
 #include "platform/files.h"
 #include "platform/replacedfiles.h"
 #include "platform/runfolder.h"
+#include "support/FatStick.h"
 #include "support/FileFaults.h"
 #include "support/OtherAccount.h"
 #include "support/SecondCopy.h"
@@ -16,13 +17,11 @@
 #include <fcntl.h>
 #include <grp.h>
 #include <gtest/gtest.h>
-#include <linux/magic.h>
 #include <linux/seccomp.h>
 #include <signal.h>
 #include <stdio.h>
 #include <sys/resource.h>
 #include <sys/stat.h>
-#include <sys/vfs.h>
 #include <sys/xattr.h>
 #include <unistd.h>
 #include <atomic>
@@ -36,7 +35,6 @@
 #include <QFileInfo>
 #include <QProcess>
 #include <QRegularExpression>
-#include <QStandardPaths>
 #include <string>
 #include <thread>
 
@@ -601,54 +599,6 @@ TEST(OwnFolder, ASweepThatMetAFolderBeingMadeLeavesItOnceItBearsItsName) {
     EXPECT_EQ(EntriesOf(tmp), QStringList{OwnFolderMarkName()});
 }
 
-namespace {
-
-// A FAT file system of the test's own, a small image, mounted through FUSE
-// (fusefat) at folder under the subtype given, and unmounted at its end.
-class FatMount {
-public:
-    FatMount(const QString& folder, const QString& subtype) : folder_(folder) {
-        const QString image = folder + ".img";
-        QFile file(image);
-        const QString mkfs = QStandardPaths::findExecutable("mkfs.vfat").isEmpty()
-                                 ? QStandardPaths::findExecutable("mkfs.vfat", {"/usr/sbin", "/sbin"})
-                                 : QStandardPaths::findExecutable("mkfs.vfat");
-        if (!QDir().mkpath(folder) || !file.open(QIODevice::WriteOnly) || !file.resize(16 << 20))
-            failure_ = "no image made";
-        else if (mkfs.isEmpty())
-            failure_ = "mkfs.vfat is not installed";
-        else if (!(failure_ = Run(mkfs, {image})) &&
-                 !(failure_ = Run("fusefat", {"-o", "rw+,subtype=" + subtype, image, folder})))
-            mounted_ = true;
-        struct statfs system {};
-        if (mounted_ &&
-            (::statfs(QFile::encodeName(folder).constData(), &system) != 0 || system.f_type != FUSE_SUPER_MAGIC))
-            failure_ = "fusefat mounted nothing (the system mounts nothing through FUSE here)";
-    }
-    ~FatMount() {
-        if (mounted_) Run("fusermount", {"-u", folder_});
-    }
-    // Why it is not mounted; nothing where it is.
-    const std::optional<QString>& Failure() const { return failure_; }
-
-private:
-    // What program said where it failed; nothing where it ran well.
-    static std::optional<QString> Run(const QString& program, const QStringList& arguments) {
-        QProcess process;
-        process.setProcessChannelMode(QProcess::MergedChannels);
-        process.start(program, arguments);
-        if (process.waitForFinished(60000) && process.exitStatus() == QProcess::NormalExit && process.exitCode() == 0)
-            return std::nullopt;
-        return program + ": " + process.errorString() + " " + QString::fromLocal8Bit(process.readAll());
-    }
-
-    QString folder_;
-    bool mounted_ = false;
-    std::optional<QString> failure_;
-};
-
-}  // namespace
-
 // On a file system in user space, the work folder is known by its name alone,
 // a copy put in its place taken for it, only where that file system is known
 // to number its files anew at each mount (FAT through fusefat), where no copy
@@ -663,7 +613,7 @@ TEST(OwnFolder, OnAFileSystemInUserSpaceOnlyOneThatRenumbersItsFilesTakesACopyBy
     for (const auto& c : cases) {
         SCOPED_TRACE(c.subtype);
         const QString stick = AppPath() + "/" + c.subtype;
-        const FatMount mount(stick, c.subtype);
+        const FatStick mount(stick, c.subtype);
         if (mount.Failure()) GTEST_SKIP() << "no FAT file system mounted: " << mount.Failure()->toStdString();
         const QString tmp = stick + "/tmp";
         ASSERT_TRUE(HoldMarkedFolder(tmp, 0700).made);

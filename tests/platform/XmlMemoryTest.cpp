@@ -38,11 +38,11 @@ TEST(XmlLargePages, DocumentsKeepTheirContentWhateverElseIsReadChangedAndFreed) 
     const auto load = [&](int slot, int tag) { return !LoadXmlFile(*docs[slot], paths[tag], kProjectFileCeiling); };
     const auto holds = [&](int slot, int tag) { return XmlText(*docs[slot]).toStdString() == texts[tag]; };
 
-    bool loadedApart[2] = {false, false};
-    std::thread apart([&] { loadedApart[0] = load(4, 4), loadedApart[1] = load(5, 5); });
-    for (int tag = 0; tag < 4; ++tag) ASSERT_TRUE(load(tag, tag));
+    bool loaded[kDocuments] = {};
+    std::thread apart([&] { loaded[4] = load(4, 4), loaded[5] = load(5, 5); });
+    for (int tag = 0; tag < 4; ++tag) loaded[tag] = load(tag, tag);
     apart.join();
-    ASSERT_TRUE(loadedApart[0] && loadedApart[1]);
+    for (int tag = 0; tag < kDocuments; ++tag) ASSERT_TRUE(loaded[tag]) << tag;
 
     pugi::xml_node added = docs[0]->first_child().append_child("Added");
     added.append_attribute("value").set_value(std::string(100000, 'x').c_str());

@@ -161,6 +161,61 @@ TEST_F(FileLoad, RefusedFilesLeaveTheOpenProjectAsItWas) {
     }
 }
 
+// A saved project leaves out the blanks at the ends of a value: two objectIDs
+// that differ in them alone are refused at the load, both named as written, as
+// two equal ones are, whether the tree is built on one thread or on several
+// (the second in another part of the file than the first). Any other pair
+// loads, and saves to a file that loads again with its objectIDs as written.
+TEST_F(FileLoad, ObjectIdsThatOneSaveWouldMakeOneAreRefusedAndOthersSaveToAFileThatLoads) {
+    Project().NextObjectID = 0;
+    ASSERT_TRUE(OpenText(HandWrittenProject()));
+    const QStringList before = Outline(Tree());
+    const struct {
+        const char* first;
+        const char* second;
+        const char* refused;        // the two objectIDs the refusal names; none where the file loads
+        const char* saved[2] = {};  // as the saved file writes them, where it loads
+    } cases[] = {
+        {" 7", "7", "\" 7\"\n\"7\""},      {"7", "7 ", "\"7\"\n\"7 \""},     {"&#32;7", "7", "\" 7\"\n\"7\""},
+        {"\r7", "7", "\" 7\"\n\"7\""},  // a carriage return, which the parser reads as a blank
+        {" 7", "7 ", "\" 7\"\n\"7 \""},    {" 07", "07", "\" 07\"\n\"07\""}, {"07", "7", nullptr, {"07", "7"}},
+        {"+7", "7", nullptr, {"+7", "7"}}, {" 7", "8", nullptr, {"7", "8"}}, {"&#9;7", "7", nullptr, {"&#09;7", "7"}},
+    };
+    const QString saved = TestProgramFolder() + "/saved.xml";
+    for (const auto& c : cases) {
+        const QByteArray text = QByteArray("<RidUZazadOdorezi objectID='1'><Menu objectID='") + c.first +
+                                "'/><Filler note='" + QByteArray(300, 'x') + "'/><Title objectID='" + c.second +
+                                "'/><Chapter objectID='20'/></RidUZazadOdorezi>";
+        const QString path = WriteProgramFile("pair.xml", text);
+        for (const int threads : {1, 4}) {
+            SCOPED_TRACE(testing::Message() << '"' << c.first << "\" and \"" << c.second << "\" on " << threads);
+            if (c.refused) {
+                const QString message =
+                    "These objectIDs differ only in blanks at their ends, which a saved project "
+                    "leaves out, so that both would become one. Nothing was loaded.\n" +
+                    QString(c.refused);
+                Dialogs().ExpectMessage(message);
+                EXPECT_FALSE(LoadXmlFileToTree(path, Tree(), threads));
+                Dialogs().VerifyAllShown();
+                ASSERT_FALSE(Dialogs().Shown().empty());
+                EXPECT_EQ(Dialogs().Shown().back().text, message);
+                EXPECT_EQ(Outline(Tree()), before);
+                EXPECT_EQ(Project().NextObjectID, 26);
+                continue;
+            }
+            ASSERT_TRUE(LoadXmlFileToTree(path, Tree(), threads));
+            SaveTreeToXmlFile(Tree(), saved, true);
+            const QByteArray written = ReadFile(saved);
+            EXPECT_TRUE(written.contains(QByteArray("<Menu objectID=\"") + c.saved[0] + "\"/>")) << written.data();
+            EXPECT_TRUE(written.contains(QByteArray("<Title objectID=\"") + c.saved[1] + "\"/>")) << written.data();
+            ASSERT_TRUE(LoadXmlFileToTree(saved, Tree(), threads));
+            SaveTreeToXmlFile(Tree(), saved, true);
+            EXPECT_EQ(ReadFile(saved), written);
+            ASSERT_TRUE(OpenText(HandWrittenProject()));
+        }
+    }
+}
+
 TEST_F(FileLoad, ParseErrorMessageNamesCodeLinePositionAndReason) {
     Dialogs().ExpectMessage("Error occured");
     EXPECT_FALSE(OpenText("<RidUZazadOdorezi>\n  <Media></Title>\n</RidUZazadOdorezi>"));

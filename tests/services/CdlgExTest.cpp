@@ -203,7 +203,7 @@ TEST(CdlgEx, IconSizeIsSixteenOrThirtyTwo) {
 
 TEST(CdlgEx, IconTakesTheChosenPictureAtTheIconSize) {
     const QString picture = TestProgramFolder() + "/logo.png";
-    QImage(48, 48, QImage::Format_RGB32).save(picture);
+    WriteTestPicture(picture, QImage(48, 48, QImage::Format_RGB32));
     Dialogs().Expect(DialogKind::OpenFile, "", Files({picture})).Expect(DialogKind::OpenFile, "", DialogAnswer{});
     CdlgEx dlg;
     dlg.Filename = "/usr/share/icons/app.ico";

@@ -3,6 +3,7 @@
 // folder as a user starts it: for what its own start-up does.
 
 #include "platform/endsignals.h"
+#include "support/EndTest.h"
 #include "support/FileEvents.h"
 #include "support/FileFaults.h"
 #include "support/TestWindows.h"
@@ -112,11 +113,13 @@ inline bool LaunchBuiltProgram(QProcess& program, std::optional<rlim_t> fileSize
                                const QStringList& launcher = {}) {
     CopyProgramData(QString());
     const QString copy = TestProgramFolder() + "/Orvelline";
-    EXPECT_TRUE(QFile::copy(QStringLiteral(ORVELLINE_PROGRAM), copy));
+    EndTestUnless(QFile::copy(QStringLiteral(ORVELLINE_PROGRAM), copy),
+                  "the program was not copied to " + copy.toStdString());
     // The guard of its runs lies beside it, as in the program folder the build makes.
     const QString guard = TestProgramFolder() + "/OrvellineGuard";
-    EXPECT_TRUE(QFile::exists(guard) ||
-                QFile::copy(QFileInfo(QStringLiteral(ORVELLINE_PROGRAM)).path() + "/OrvellineGuard", guard));
+    EndTestUnless(QFile::exists(guard) ||
+                      QFile::copy(QFileInfo(QStringLiteral(ORVELLINE_PROGRAM)).path() + "/OrvellineGuard", guard),
+                  "the guard was not copied to " + guard.toStdString());
     QProcessEnvironment environment = QProcessEnvironment::systemEnvironment();
     environment.insert("QT_QPA_PLATFORM", "offscreen");
     // Started as the test's own account, the program's process keeps its

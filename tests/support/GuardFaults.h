@@ -7,6 +7,7 @@
 // as the guard beside the program.
 
 #include "support/BuiltProgram.h"
+#include "support/EndTest.h"
 #include "support/TestFiles.h"
 
 #include <gtest/gtest.h>
@@ -23,12 +24,12 @@
 inline QString GuardBesideTheProgram() { return QCoreApplication::applicationDirPath() + "/OrvellineGuard"; }
 
 // A copy of this test binary in folder, made for it, without the guard the
-// build put beside the binary; the copy's path.
+// build put beside the binary; the copy's path. The test ends where it is not made.
 inline QString CopyOfThisBinaryIn(const QString& folder) {
     const QString binary = QCoreApplication::applicationFilePath();
     const QString copy = folder + "/" + QFileInfo(binary).fileName();
-    EXPECT_TRUE(QDir().mkpath(folder));
-    EXPECT_TRUE(QFile::copy(binary, copy));
+    EndTestUnless(QDir().mkpath(folder) && QFile::copy(binary, copy),
+                  "no copy of the test binary made at " + copy.toStdString());
     return copy;
 }
 

@@ -452,7 +452,7 @@ OdmlStream OpenDmlStream(size_t index, const EncodedStream& stream, const MediaF
 
 bool WriteMediaFile(const QString& path, const QByteArray& bytes) {
     QFile file(path);
-    return file.open(QIODevice::WriteOnly | QIODevice::Truncate) && file.write(bytes) == bytes.size();
+    return file.open(QIODevice::WriteOnly | QIODevice::Truncate) && file.write(bytes) == bytes.size() && file.flush();
 }
 
 bool MakeAviFixture(const QString& path, const MediaFixture& fixture) {

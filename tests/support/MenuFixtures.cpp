@@ -1,4 +1,5 @@
 #include "support/MenuFixtures.h"
+#include "support/TestFiles.h"
 
 #include <cmath>
 #include <QByteArray>
@@ -9,7 +10,8 @@
 bool MakePictureFixture(const QString& path, int width, int height, QRgb colour, const char* format) {
     QImage picture(width, height, QImage::Format_RGB32);
     picture.fill(colour);
-    return picture.save(path, format, 95);
+    WriteTestPicture(path, picture, format, 95);
+    return !::testing::Test::HasFatalFailure();
 }
 
 namespace {
@@ -39,5 +41,5 @@ bool MakeWavFixture(const QString& path, int milliseconds) {
     Append<quint32>(bytes, samples * 2);
     for (quint32 i = 0; i < samples; ++i) Append<qint16>(bytes, qint16(8000 * std::sin(i * 0.3)));
     QFile file(path);
-    return file.open(QIODevice::WriteOnly) && file.write(bytes) == bytes.size();
+    return file.open(QIODevice::WriteOnly) && file.write(bytes) == bytes.size() && file.flush();
 }

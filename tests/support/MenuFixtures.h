@@ -5,8 +5,9 @@
 #include <QRgb>
 #include <QString>
 
-// A picture of one colour in the format its name ends in (".jpg", ".bmp", ".png",
-// ".gif"), or in the given format ("JPEG") whatever its name. False on failure.
+// A picture of one colour in the format its name ends in (".jpg", ".bmp", ".png"),
+// or in the given format ("JPEG") whatever its name, written as WriteTestPicture
+// writes it. False where it was not written and the test could not end there.
 bool MakePictureFixture(const QString& path, int width, int height, QRgb colour, const char* format = nullptr);
 
 // A 16-bit mono PCM WAV file of a tone, lasting the given milliseconds at 8000 Hz.

@@ -3,6 +3,7 @@
 // made at test time, and the frame a movie's window shows.
 
 #include "platform/mci.h"
+#include "support/EndTest.h"
 #include "support/MediaFixtures.h"
 #include "support/TestWindows.h"
 
@@ -42,9 +43,11 @@ inline MediaFixture NumberedMovie() {
     return fixture;
 }
 
+// A movie in the test's program folder; the test ends where it is not made.
 inline QString MakeMovie(const QString& name, const MediaFixture& fixture = NumberedMovie()) {
     const QString path = TestProgramFolder() + "/" + name;
-    return MakeAviFixture(path, fixture) ? path : QString();
+    EndTestUnless(MakeAviFixture(path, fixture), name.toStdString() + " was not made");
+    return path;
 }
 
 // The number of the frame the movie's window shows (drawn with bars bars); -1 without a window.

@@ -3,6 +3,7 @@
 
 #include "overlays/cDIB.h"
 #include "platform/bmpfile.h"
+#include "support/EndTest.h"
 
 #include <gtest/gtest.h>
 #include <functional>
@@ -49,7 +50,8 @@ inline void WriteOverlayFile(const QString& path, int width, int height, const s
         uint8_t* row = dib->TopRow(y);
         for (int x = 0; x < width; ++x) row[x / 2] |= uint8_t(index(x, y) << (x % 2 ? 0 : 4));
     }
-    ASSERT_TRUE(WriteBmpFile(path, *dib));
+    const FileWriteResult written = WriteBmpFile(path, *dib);
+    EndTestUnless(bool(written), path.toStdString() + " was not written: " + written.failure.toStdString());
 }
 
 // A picture of many colours, as a photo has: smooth shades across it with a

@@ -43,19 +43,25 @@ public:
     ToldLines(const ToldLines&) = delete;
     ToldLines& operator=(const ToldLines&) = delete;
 
-    // The next line; empty, with a failure, when none came within the bound.
-    QString Next() {
+    // The next line; empty, with a failure, when none came within the bound,
+    // or before the process writer (where one is given) ended.
+    QString Next(pid_t writer = 0) {
         const QDeadlineTimer deadline(kProcessWaitMs);
+        const int ended = writer > 0 ? int(::syscall(SYS_pidfd_open, writer, 0)) : -1;
         while (!told_.contains('\n')) {
-            pollfd ready{pipe_, POLLIN, 0};
-            if (::poll(&ready, 1, int(deadline.remainingTime())) <= 0) {
-                ADD_FAILURE() << "nothing told in time; so far: " << told_.toStdString();
+            pollfd ready[] = {{pipe_, POLLIN, 0}, {ended, POLLIN, 0}};
+            if (::poll(ready, 2, int(deadline.remainingTime())) <= 0 || !(ready[0].revents & POLLIN)) {
+                ADD_FAILURE() << (ready[1].revents & POLLIN ? "nothing told before the writer ended"
+                                                            : "nothing told in time")
+                              << "; so far: " << told_.toStdString();
+                if (ended >= 0) ::close(ended);
                 return QString();
             }
             char bytes[256];
             const ssize_t got = ::read(pipe_, bytes, sizeof bytes);
             if (got > 0) told_.append(bytes, got);
         }
+        if (ended >= 0) ::close(ended);
         const qsizetype end = told_.indexOf('\n');
         const QString line = QString::fromUtf8(told_.left(end));
         told_.remove(0, end + 1);
@@ -168,9 +174,10 @@ private:
 class ToldProcesses {
 public:
     explicit ToldProcesses(const QString& pipe) : told_(pipe) {}
-    void Take(int count) {
+    // Takes count lines; writer as ToldLines::Next takes it.
+    void Take(int count, pid_t writer = 0) {
         for (int i = 0; i < count; ++i) {
-            const QStringList line = told_.Next().split(' ');
+            const QStringList line = told_.Next(writer).split(' ');
             ASSERT_EQ(line.size(), 2);
             ids_[line[0]] = pid_t(line[1].toInt());
             watched_[line[0]] = std::make_unique<WatchedProcess>(ids_[line[0]]);

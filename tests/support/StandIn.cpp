@@ -1,4 +1,5 @@
 #include "StandIn.h"
+#include "TestFiles.h"
 
 #include <gtest/gtest.h>
 #include <QFile>
@@ -30,9 +31,7 @@ void SetStandInRequest(const QString& standIn, const StandInRequest& request) {
     // A stand-in that is not there has no name to go by: ".request" would land in the current folder.
     const QString base = FilesBase(standIn);
     ASSERT_FALSE(base.isEmpty()) << "no stand-in at " << standIn.toStdString();
-    QFile file(base + ".request");
-    ASSERT_TRUE(file.open(QIODevice::WriteOnly | QIODevice::Truncate));
-    file.write(QJsonDocument(object).toJson());
+    WriteTestFile(base + ".request", QJsonDocument(object).toJson());
 }
 
 QList<StandInCall> StandInCalls(const QString& standIn) {

@@ -2,15 +2,19 @@
 // Small text fixtures written and read back byte for byte.
 
 #include "platform/app.h"
+#include "support/EndTest.h"
 
 #include <gtest/gtest.h>
+#include <QBuffer>
 #include <QByteArray>
 #include <QDir>
 #include <QDirIterator>
 #include <QFile>
 #include <QFileInfo>
+#include <QImage>
 #include <QString>
 #include <QStringEncoder>
+#include <string>
 
 // The modes of a user's own file and folder, whatever the umask (which may
 // take more): writable by their owner alone, as the program wants its files.
@@ -19,11 +23,26 @@ inline constexpr QFileDevice::Permissions kUsersFileModes =
 inline constexpr QFileDevice::Permissions kUsersFolderModes =
     kUsersFileModes | QFileDevice::ExeOwner | QFileDevice::ExeGroup | QFileDevice::ExeOther;
 
-// A new file is a user's own (kUsersFileModes).
+// A new file is a user's own (kUsersFileModes). One not written whole (a full
+// disk, a missing folder) ends the test with the system's reason (EndTestWith):
+// what the test would do with it would fail for another reason, or crash.
 inline void WriteTestFile(const QString& path, const QByteArray& bytes) {
     QFile file(path);
-    EXPECT_TRUE(file.open(QIODevice::WriteOnly, kUsersFileModes)) << path.toStdString();
-    file.write(bytes);
+    if (file.open(QIODevice::WriteOnly, kUsersFileModes) && file.write(bytes) == bytes.size() && file.flush()) return;
+    EndTestWith("the test's file " + path.toStdString() + " was not written: " + file.errorString().toStdString());
+}
+
+// Writes picture as WriteTestFile writes a file, in format (by default the one
+// its name's extension names), with quality as QImage::save takes it: a picture
+// saved straight to a full disk may lose its end unseen.
+inline void WriteTestPicture(const QString& path, const QImage& picture, const char* format = nullptr,
+                             int quality = -1) {
+    QByteArray bytes;
+    QBuffer buffer(&bytes);
+    const QByteArray kind = format ? QByteArray(format) : QFileInfo(path).suffix().toLatin1();
+    if (!buffer.open(QIODevice::WriteOnly) || !picture.save(&buffer, kind.constData(), quality))
+        return EndTestWith("the test's picture " + path.toStdString() + " was not made");
+    WriteTestFile(path, bytes);
 }
 
 // Makes folder and those above it that are missing, each a user's own

@@ -43,6 +43,8 @@
 
 #include <gtest/gtest.h>
 #include <sys/statvfs.h>
+#include <atomic>
+#include <iostream>
 #include <memory>
 #include <QApplication>
 #include <QDir>
@@ -73,9 +75,14 @@ QString ProgramFoldersParent() {
     return QCoreApplication::applicationDirPath();
 }
 
+// Below this much space left in the file system of a test's program folder,
+// a failure may come of a write that found no room.
+constexpr quint64 kLittleSpaceLeft = quint64(16) << 20;
+
 class PerTestSetup : public ::testing::EmptyTestEventListener {
     void OnTestStart(const ::testing::TestInfo&) override {
         static const QString parent = ProgramFoldersParent();
+        spaceTold_ = false;
         folder_ = std::make_unique<QTemporaryDir>(parent + "/" + QCoreApplication::applicationName() + "-XXXXXX");
         SetAppPathForTests(folder_->path());
         if (!IsSecondCopy()) qputenv("XDG_CACHE_HOME", QFile::encodeName(TestCacheHome()));
@@ -88,7 +95,21 @@ class PerTestSetup : public ::testing::EmptyTestEventListener {
         SetAppPathForTests(QString());
         folder_.reset();
     }
+    // The first failure of a test where its program folder's file system is
+    // nearly full says so: a write of the program's, of FFmpeg's or a copy may
+    // have failed without naming the space.
+    void OnTestPartResult(const ::testing::TestPartResult& result) override {
+        struct statvfs system {};
+        if (!result.failed() || !folder_ || ::statvfs(QFile::encodeName(folder_->path()).constData(), &system) != 0)
+            return;
+        const quint64 left = quint64(system.f_bavail) * system.f_frsize;
+        if (left >= kLittleSpaceLeft || spaceTold_.exchange(true)) return;
+        std::cout << "The file system of the test's program folder " << folder_->path().toStdString() << " has "
+                  << left / 1024 << " KiB of space left." << std::endl;
+    }
+
     std::unique_ptr<QTemporaryDir> folder_;
+    std::atomic<bool> spaceTold_ = false;
 };
 
 }  // namespace

@@ -71,6 +71,7 @@ TEST_F(WizardCreationTest, CreateMakesTheMenusAndListsTheFilesWritten) {
     // The title menu, then per movie its chapter menu and its setup menu.
     EXPECT_EQ(listed, (QStringList{wizard.TitleMenuFile, wizard.ChapterMenuFiles[0], wizard.SetupMenuFiles[0],
                                    wizard.ChapterMenuFiles[1], wizard.SetupMenuFiles[1]}));
+    ASSERT_FALSE(Dialogs().Shown().empty());
     EXPECT_EQ(Dialogs().Shown().last().text, "Menu creation finished");  // nothing left unmade
     for (const QString& file : listed) EXPECT_TRUE(FileExists(file)) << file.toStdString();
     EXPECT_TRUE(wizard.SetupDesigners[0]->Editor->txtMenuName->text().endsWith("a.avi "));

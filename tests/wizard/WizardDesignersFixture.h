@@ -2,6 +2,7 @@
 // A wizard that drives the real menu designers, on movies added through its
 // movies page as a user adds them.
 
+#include "support/EndTest.h"
 #include "WizardFixture.h"
 
 #include "media/NewTitleSupport.h"
@@ -38,7 +39,7 @@ protected:
         fixture.audioNames = audioNames;
         fixture.subtitleNames = subtitleNames;
         const QString path = TestProgramFolder() + "/" + name;
-        EXPECT_TRUE(MakeAviFixture(path, fixture)) << name.toStdString();
+        EndTestUnless(MakeAviFixture(path, fixture), name.toStdString() + " was not made");
         return path;
     }
 

@@ -3,6 +3,7 @@
 // designers are replaced by probes, so that the page flow is seen on its own.
 
 #include "mainwindow/Form1Fixture.h"
+#include "support/EndTest.h"
 #include "support/MediaFixtures.h"
 #include "wizard/frmWizard.h"
 
@@ -57,7 +58,7 @@ protected:
         fixture.audioNames = {"Audio - en-US;02", "Audio - de-DE;02"};
         fixture.subtitleNames = {"Subtitle - ro-RO;02"};
         const QString path = TestProgramFolder() + "/" + name;
-        EXPECT_TRUE(MakeAviFixture(path, fixture)) << name.toStdString();
+        EndTestUnless(MakeAviFixture(path, fixture), name.toStdString() + " was not made");
         return path;
     }
 

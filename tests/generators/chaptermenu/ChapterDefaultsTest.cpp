@@ -46,7 +46,7 @@ TEST_F(ChapterTest, EveryKeyRoundTripsAndTheSetupPictureIsKept) {
     OpenChapterProject();
     QImage picture(10, 10, QImage::Format_RGB32);
     picture.fill(Qt::white);
-    ASSERT_TRUE(picture.save(TestProgramFolder() + "/setup.bmp"));
+    WriteTestPicture(TestProgramFolder() + "/setup.bmp", picture);
     {
         frmVisualMenuForChapters& window = Chapters();
         ChapterEditor().txtMenuName->setText("Scenes ");

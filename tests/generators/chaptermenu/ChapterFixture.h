@@ -8,6 +8,7 @@
 #include "generators/chaptermenu/frmVisualMenuForChapters.h"
 #include "generators/pageeditor/PageEditorFixture.h"
 #include "services/SharedState.h"
+#include "support/EndTest.h"
 #include "support/MediaFixtures.h"
 #include "support/TestWindows.h"
 
@@ -36,7 +37,7 @@ protected:
         movie.frames = 60;
         movie.keyInterval = 10;
         movie.numberedFrames = true;
-        ASSERT_TRUE(MakeAviFixture(TestProgramFolder() + "/movie.avi", movie));
+        EndTestUnless(MakeAviFixture(TestProgramFolder() + "/movie.avi", movie), "movie.avi was not made");
         QString first;
         const char* lookups[5] = {"90", "91", "92", "93", "none"};
         for (int i = 1; i <= 10; ++i) {

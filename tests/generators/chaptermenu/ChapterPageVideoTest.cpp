@@ -10,6 +10,7 @@
 #include "overlays/modGradient.h"
 #include "platform/picturebox.h"
 #include "support/MediaProbe.h"
+#include "support/TestFiles.h"
 
 #include <QLabel>
 #include <QPixmap>
@@ -210,7 +211,7 @@ TEST_F(ChapterPageVideoTest, TheGradientFillsThePagePictureAndAPictureTheCanvas)
     picture.fill(qRgb(10, 20, 30));
     for (int i = 720; i < 723; ++i)
         for (int j = 0; j < 579; ++j) picture.setPixel(i, j, qRgb(250, 250, 250));
-    ASSERT_TRUE(picture.save(TestProgramFolder() + "/wide.png"));
+    WriteTestPicture(TestProgramFolder() + "/wide.png", picture);
     background.BackgroundPicture = TestProgramFolder() + "/wide.png";
     EXPECT_EQ(ChapterPagePicture(window, 1, 1, kept).pixel(719, 300), qRgb(10, 20, 30));
 }

@@ -19,7 +19,7 @@ QString MakeBorder(const QString& path) {
     painter.fillRect(0, 0, 10, 10, QColor(255, 0, 0));
     painter.fillRect(20, 20, 80, 50, QColor(0, 255, 0));
     painter.end();
-    border.save(path);
+    WriteTestPicture(path, border);
     return path;
 }
 
@@ -71,7 +71,7 @@ TEST_F(ChapterTest, NavigationShadowsAndOnlyVisibleItemPictures) {
     FlatBackground(0xFFFFFF);
     QImage picture(20, 20, QImage::Format_RGB32);
     picture.fill(QColor(0, 0, 254));
-    ASSERT_TRUE(picture.save(TestProgramFolder() + "/nav.bmp"));
+    WriteTestPicture(TestProgramFolder() + "/nav.bmp", picture);
     // Previous and Next as pictures; on a one-page title both are hidden.
     for (PageLabel* item : {window.Label5, window.Label6}) {
         item->SetCaption(QString());

@@ -399,7 +399,7 @@ TEST_F(ChapterTest, TheBorderChoiceKeepsOnlyPicturesThatLoad) {
     EXPECT_EQ(ControlTag(*window.Command3), border);
     QImage square(40, 30, QImage::Format_RGB32);
     square.fill(Qt::green);
-    ASSERT_TRUE(square.save(TestProgramFolder() + "/square.bmp"));
+    WriteTestPicture(TestProgramFolder() + "/square.bmp", square);
     AnswerFile(TestProgramFolder() + "/square.bmp");
     window.Command3_Click();
     EXPECT_EQ(ControlTag(*window.Command3), TestProgramFolder() + "/square.bmp");
@@ -451,7 +451,7 @@ TEST_F(ChapterTest, AsAUserSeesIt) {
     painter.setBrush(QColor(0, 255, 0));
     painter.drawRoundedRect(8, 8, 104, 74, 12, 12);
     painter.end();
-    ASSERT_TRUE(border.save(TestProgramFolder() + "/rounded.bmp"));
+    WriteTestPicture(TestProgramFolder() + "/rounded.bmp", border);
     AnswerFile(TestProgramFolder() + "/rounded.bmp");
     window.Command3_Click();
     window.cmdBef_Click();

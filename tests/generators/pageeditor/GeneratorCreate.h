@@ -7,6 +7,7 @@
 #include "generators/setupmenu/frmSetup.h"
 #include "generators/titlemenu/frmManyMovies.h"
 #include "generators/titlemenu/frmPreviewMenu.h"
+#include "support/EndTest.h"
 #include "support/MediaFixtures.h"
 #include "support/TestFiles.h"
 #include "support/TestWindows.h"
@@ -71,7 +72,7 @@ inline QByteArray CreateTestProject(const QByteArray& otherTitles = {}) {
     movie.frames = 10;
     movie.keyInterval = 1;
     movie.audioNames = {"Audio - en"};
-    EXPECT_TRUE(MakeAviFixture(folder + "/movie.avi", movie));
+    EndTestUnless(MakeAviFixture(folder + "/movie.avi", movie), "movie.avi was not made");
     WriteTestFile(folder + "/menu.avi", "the menu's background");
     QByteArray chapters;
     for (int i = 1; i <= 9; ++i)

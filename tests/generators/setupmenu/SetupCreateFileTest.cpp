@@ -23,6 +23,7 @@
 #include "services/ProgramSettings.h"
 #include "support/OverlayPixels.h"
 #include "support/SecondCopy.h"
+#include "support/TestFiles.h"
 #include "support/TestWindows.h"
 
 #include <QDir>
@@ -279,7 +280,7 @@ INSTANTIATE_TEST_SUITE_P(
                                    QImage picture(8, 8, QImage::Format_Indexed8);
                                    picture.setColorCount(256);
                                    picture.fill(1);
-                                   picture.save(AppPath() + "/overlays/frames/Wide.bmp");
+                                   WriteTestPicture(AppPath() + "/overlays/frames/Wide.bmp", picture);
                                    t.ChooseTitle(0);
                                    t.Window().lA[1]->SetTag("Wide.png");
                                },

@@ -5,6 +5,7 @@
 
 #include "generators/pageeditor/PageEditorFixture.h"
 #include "services/SharedState.h"
+#include "support/EndTest.h"
 #include "support/MediaFixtures.h"
 
 #include <QComboBox>
@@ -16,11 +17,11 @@ protected:
         two.frames = 2;
         two.audioNames = {"Audio - en;2", "Audio - de"};
         two.subtitleNames = {"Subtitle - fr;7"};
-        ASSERT_TRUE(MakeAviFixture(TestProgramFolder() + "/movie.avi", two));
+        EndTestUnless(MakeAviFixture(TestProgramFolder() + "/movie.avi", two), "movie.avi was not made");
         MediaFixture one;
         one.frames = 2;
         one.audioNames = {"Audio"};
-        ASSERT_TRUE(MakeAviFixture(TestProgramFolder() + "/one.avi", one));
+        EndTestUnless(MakeAviFixture(TestProgramFolder() + "/one.avi", one), "one.avi was not made");
         Open(R"(<RidUZazadOdorezi objectID="1"><Media objectID="2">)"
              R"(<Title objectID="3"><MediaSource objectID="4" mediaType="featureAvi" location="movie.avi"/></Title>)"
              R"(<Title objectID="5"/>)"

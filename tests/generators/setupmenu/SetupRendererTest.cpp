@@ -1,4 +1,5 @@
 #include "generators/setupmenu/SetupFixture.h"
+#include "support/TestFiles.h"
 
 #include <QImage>
 
@@ -37,7 +38,7 @@ TEST_F(SetupTest, ABackgroundPictureIsStretchedOverThePageAndABrokenOneLeavesThe
     for (int y = 0; y < 40; ++y)
         for (int x = 20; x < 40; ++x) halves.setPixel(x, y, qRgb(0, 255, 0));
     const QString picture = TestProgramFolder() + "/halves.png";
-    ASSERT_TRUE(halves.save(picture));
+    WriteTestPicture(picture, halves);
     Editor().Page.Background.BackgroundPicture = picture;
     Window().Form_Resize();
     EXPECT_EQ(At(Page(), 359, 10), 0xFF0000u);
@@ -55,7 +56,7 @@ TEST_F(SetupTest, AnItemPictureLetsTheBackgroundThroughItsPureBlue) {
     keyed.setPixel(0, 0, qRgb(0, 0, 254));
     keyed.setPixel(9, 9, qRgb(200, 100, 50));
     const QString picture = TestProgramFolder() + "/keyed.bmp";
-    ASSERT_TRUE(keyed.save(picture, "BMP"));
+    WriteTestPicture(picture, keyed, "BMP");
     const QString white = TestProgramFolder() + "/white.png";
     ASSERT_TRUE(MakePictureFixture(white, 8, 8, qRgb(255, 255, 255), "PNG"));
     Editor().Page.Background.BackgroundPicture = white;

@@ -7,6 +7,7 @@
 #include "generators/titlemenu/frmManyMovies.h"
 #include "generators/titlemenu/frmPreviewMenu.h"
 #include "services/SharedState.h"
+#include "support/EndTest.h"
 #include "support/MediaFixtures.h"
 #include "support/TestWindows.h"
 
@@ -27,7 +28,7 @@ protected:
         fixture.keyInterval = 4;
         fixture.numberedFrames = true;
         const QString first = TestProgramFolder() + "/movie1.avi";
-        ASSERT_TRUE(MakeAviFixture(first, fixture));
+        EndTestUnless(MakeAviFixture(first, fixture), "movie1.avi was not made");
         QByteArray titles;
         for (int k = 1; k <= count; ++k) {
             const QString name = QString("movie%1.avi").arg(k);

@@ -1,6 +1,7 @@
 #include "generators/pageeditor/PageEditor.h"
 #include "generators/pageeditor/PageLabel.h"
 #include "platform/picturebox.h"
+#include "support/TestFiles.h"
 #include "TitleMenuFixture.h"
 
 #include <QCheckBox>
@@ -26,7 +27,7 @@ QString FramePicture() {
             frame.setPixel(39 - x, y, kYellowPixel);
         }
     const QString path = TestProgramFolder() + "/frame.bmp";
-    frame.save(path);
+    WriteTestPicture(path, frame);
     return path;
 }
 
@@ -86,7 +87,7 @@ TEST_F(TitleMenuTest, NavigationShadowsAndPicturesOnlyWhereTheirPageHasThem) {
     QImage cyan(10, 10, QImage::Format_RGB32);
     cyan.fill(kCyanPixel);
     const QString picture = TestProgramFolder() + "/cyan.bmp";
-    ASSERT_TRUE(cyan.save(picture));
+    WriteTestPicture(picture, cyan);
     window.Label5->SetCaption(QString());
     window.Label5->SetTag(picture);
     window.Form_Resize();

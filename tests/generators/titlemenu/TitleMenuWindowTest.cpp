@@ -5,6 +5,7 @@
 #include "platform/picturebox.h"
 #include "platform/profile.h"
 #include "services/LabelEx.h"
+#include "support/TestFiles.h"
 #include "TitleMenuFixture.h"
 
 #include <QAction>
@@ -215,7 +216,7 @@ TEST_F(TitleMenuTest, AFramePictureThatDoesNotLoadChangesNothing) {
     QImage frame(30, 20, QImage::Format_RGB32);
     frame.fill(Qt::green);
     const QString good = TestProgramFolder() + "/frame.bmp";
-    ASSERT_TRUE(frame.save(good));
+    WriteTestPicture(good, frame);
     AnswerFile(good);
     window.mnuShape_Click();
     EXPECT_EQ(window.FramePicturePath(), good);

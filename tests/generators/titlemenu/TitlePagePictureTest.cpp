@@ -6,6 +6,7 @@
 
 #include "generators/pageeditor/PagePictures.h"
 #include "platform/app.h"
+#include "support/TestFiles.h"
 #include "support/TestWindows.h"
 
 #include <gtest/gtest.h>
@@ -39,7 +40,7 @@ int Count(const QImage& image, const QRect& area, QRgb colour) {
 
 QString SavedPicture(const QString& name, const QImage& image) {
     const QString path = TestProgramFolder() + "/" + name;
-    EXPECT_TRUE(image.save(path));
+    WriteTestPicture(path, image);
     return path;
 }
 
