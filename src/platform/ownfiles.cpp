@@ -19,7 +19,6 @@
 #include <QDir>
 #include <QFile>
 #include <QFileInfo>
-#include <QProcessEnvironment>
 #include <QSettings>
 #include <vector>
 
@@ -217,7 +216,7 @@ void SetFolder(const char* variable, const QString& folder) {
 struct GivenFolders {
     QString configuration;  // as it was named
     QString cache;          // the one used, or the one named where none is
-    QProcessEnvironment users;
+    QByteArrayList users;
     std::vector<ProcessFolderRefusal> refusals;
 };
 
@@ -359,6 +358,13 @@ void KeepTheOwnFoldersOf(const char* variable, const QStringList& systems, const
         SetFolder(variable, kept.join(u':'));
 }
 
+// The environment as it stands: every entry, in its order.
+QByteArrayList EnvironmentEntries() {
+    QByteArrayList entries;
+    for (char** entry = environ; entry && *entry; ++entry) entries << QByteArray(*entry);
+    return entries;
+}
+
 }  // namespace
 
 Account ThisAccount() { return {::geteuid(), ::getegid()}; }
@@ -391,7 +397,7 @@ QString RunningProgramFolder() { return QFileInfo(QFile::symLinkTarget(QStringLi
 
 void GiveTheProcessTheAccountsFolders(const QString& programFolder) {
     GivenFolders given;
-    given.users = QProcessEnvironment::systemEnvironment();
+    given.users = EnvironmentEntries();
     // A relative folder names another from each folder the program is started in.
     for (const char* variable : {"XDG_CONFIG_HOME", "XDG_CACHE_HOME", "XDG_DATA_HOME"})
         if (qEnvironmentVariableIsSet(variable) && AbsoluteFolderIn(variable).isEmpty()) ::unsetenv(variable);
@@ -411,7 +417,7 @@ void GiveTheProcessTheAccountsFolders(const QString& programFolder) {
     Given() = std::move(given);
 }
 
-QProcessEnvironment UsersEnvironment() { return Given() ? Given()->users : QProcessEnvironment::systemEnvironment(); }
+QByteArrayList UsersEnvironment() { return Given() ? Given()->users : EnvironmentEntries(); }
 
 const std::vector<ProcessFolderRefusal>& ProcessFolderRefusals() {
     static const std::vector<ProcessFolderRefusal> none;

@@ -18,11 +18,10 @@
 // another account could change the way before that step, that is its fault.
 
 #include <sys/types.h>
+#include <QByteArrayList>
 #include <QString>
 #include <QStringList>
 #include <vector>
-
-class QProcessEnvironment;
 
 // An account, and the group that is its own.
 struct Account {
@@ -81,11 +80,12 @@ QString RunningProgramFolder();
 // before Qt reads anything of the environment.
 void GiveTheProcessTheAccountsFolders(const QString& programFolder = RunningProgramFolder());
 
-// The environment the process was started with, as it was before it was given
-// the account's folders: what a program the user starts from this one gets,
-// which outlives it and judges its own files. The process's own where it was
-// given none.
-QProcessEnvironment UsersEnvironment();
+// The environment the process was started with, as main received it before
+// the process was given the account's folders: every entry, in its order,
+// those that name a variable again and those without "=" among them. What a
+// program the user starts from this one gets, which outlives it and judges its
+// own files. The process's own where it was given none.
+QByteArrayList UsersEnvironment();
 
 // What the walk to a file found.
 struct OwnFileJudgement {

@@ -105,7 +105,7 @@ void EndRunProgram(QProcess& process, StartReport& report);
 // own, bound to nothing of the program's, so that it lives on when the program
 // ends in any way and when a run's guard is killed; and the program deletes
 // nothing of its folder. False when it could not be started, with the system's
-// reason in why where one is given ("execv: Permission denied").
+// reason in why where one is given ("execve: Permission denied").
 bool StartProgram(const QString& program, const QStringList& arguments = {}, QString* why = nullptr);
 
 // Tests install a recorder that receives each start in place of the system and
