@@ -191,18 +191,22 @@ QUrl DefaultHandlerUrl(const QString& target) {
     return QUrl::fromLocalFile(InReachedFolder(ResolvePath(QDir::currentPath(), target)));
 }
 
-void OpenWithDefaultHandler(const QString& target) {
-    if (EndSignals::EndHasBegun()) return;
+std::optional<NotOpened> OpenWithDefaultHandler(const QString& target) {
+    if (EndSignals::EndHasBegun()) return std::nullopt;
     if (Recorder()) {
         Recorder()(target);
-        return;
+        return std::nullopt;
     }
     // The desktop's opener, which Qt's desktop services would start in this
     // process's environment alone.
-    const QString opener = QStandardPaths::findExecutable(QStringLiteral("xdg-open"),
-                                                          UsersVariable("PATH").split(u':', Qt::SkipEmptyParts));
-    if (!opener.isEmpty())
-        StartUsersProgram(opener, {QString::fromUtf8(DefaultHandlerUrl(target).toEncoded())}, QString(), nullptr);
+    NotOpened notOpened;
+    notOpened.opener = QStandardPaths::findExecutable(QStringLiteral("xdg-open"),
+                                                      UsersVariable("PATH").split(u':', Qt::SkipEmptyParts));
+    if (!notOpened.opener.isEmpty() &&
+        StartUsersProgram(notOpened.opener, {QString::fromUtf8(DefaultHandlerUrl(target).toEncoded())}, QString(),
+                          &notOpened.why))
+        return std::nullopt;
+    return notOpened;
 }
 
 void SetOpenRequestRecorder(std::function<void(const QString&)> recorder) { Recorder() = std::move(recorder); }
