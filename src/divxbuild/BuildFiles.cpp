@@ -77,13 +77,23 @@ QString PropertyOf(const TreeNode* node, const char* name) {
     return Project().GetPropertyInNode(node, QLatin1String(name));
 }
 
+namespace {
+
+// Whether the next hold is the owner's in "tmp": the folder the program made
+// there, or one it makes where the program folder takes it.
+bool NextHoldInTmp() {
+    return OwnsProgramFolder() &&
+           (IsMarkedFolder(ProgramTmp()) || (!NameTaken(ProgramTmp()) && !WriteRefusal(AppPath())));
+}
+
+}  // namespace
+
 QString WorkFolder() {
     if (const std::shared_ptr<HeldWorkFolder> hold = Held().lock()) return hold->folder;
-    // The owner's next hold takes the folder the program made there, or makes one where the program folder takes it.
-    if (OwnsProgramFolder() && (IsMarkedFolder(ProgramTmp()) || (!NameTaken(ProgramTmp()) && !WriteRefusal(AppPath()))))
-        return ProgramTmp();
-    return JudgeAccountsWorkFolder().path;
+    return NextHoldInTmp() ? ProgramTmp() : JudgeAccountsWorkFolder().path;
 }
+
+QString WorkFolderAsNamed() { return NextHoldInTmp() ? ProgramTmp() : AccountsWorkFolder(); }
 
 QString WorkFile(const QString& name) { return JoinPath(WorkFolder(), name); }
 
