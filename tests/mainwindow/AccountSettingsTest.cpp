@@ -53,6 +53,11 @@ uid_t OwnerOf(const QString& path) {
     return ::stat(QFile::encodeName(path).constData(), &status) == 0 ? status.st_uid : uid_t(-1);
 }
 
+mode_t ModeOf(const QString& path) {
+    struct stat status {};
+    return ::stat(QFile::encodeName(path).constData(), &status) == 0 ? status.st_mode & 07777 : 0;
+}
+
 bool OthersMayWrite(const QString& path) {
     struct stat status {};
     return ::stat(QFile::encodeName(path).constData(), &status) == 0 && (status.st_mode & (S_IWGRP | S_IWOTH));
@@ -102,8 +107,9 @@ protected:
 // the logging rules Qt reads at its start, under that name, then from
 // another), at a read-only folder, at a file, and with a home it may not
 // write: its settings file is its own, under ~/.config where the value is not
-// an absolute path, begun from the owner's and told at its first start; where
-// it cannot be made, the start says so in a box. The third account's files
+// an absolute path, begun from the owner's and told at its first start, in
+// folders open to it alone that its start made whatever its umask (000 here);
+// where it cannot be made, the start says so in a box. The third account's files
 // are never opened, by the program or by Qt, nothing is made where the
 // program was started, and the owner's file stays as it was.
 TEST_F(AccountSettingsTest, TheBuiltProgramKeepsTheAccountsSettingsInAFileOfItsOwnWhereverItStarts) {
@@ -186,7 +192,11 @@ TEST_F(AccountSettingsTest, TheBuiltProgramKeepsTheAccountsSettingsInAFileOfItsO
             SCOPED_TRACE(c.from[start].toStdString());
             FileEvents ownersEvents(owners);
             QProcess program;
-            ASSERT_TRUE(StartBuiltAsTheAccount(program, c.from[start], AsAccount(kAccount, home, c.environment(home))));
+            const mode_t umaskBefore = ::umask(0);  // the program takes it as it starts
+            const bool started =
+                StartBuiltAsTheAccount(program, c.from[start], AsAccount(kAccount, home, c.environment(home)));
+            ::umask(umaskBefore);
+            ASSERT_TRUE(started);
             if (start == 0) {  // told where its settings are kept, or why they cannot be
                 EXPECT_TRUE(WaitUntilItWaitsAtAMessageAfterTheFile(program, ownersEvents));
                 program.kill();
@@ -200,6 +210,8 @@ TEST_F(AccountSettingsTest, TheBuiltProgramKeepsTheAccountsSettingsInAFileOfItsO
             }
             EXPECT_EQ(OwnerOf(own), kAccount);
             EXPECT_FALSE(OthersMayWrite(own));
+            for (const QString& made : {QFileInfo(own).path(), QFileInfo(QFileInfo(own).path()).path()})
+                EXPECT_EQ(ModeOf(made), 0700u) << made.toStdString();
             if (start == 0) EXPECT_EQ(ReadTestFile(own), kOwnersSettings) << "begun as a copy of the owner's";
             else
                 EXPECT_TRUE(ReadTestFile(own).contains("[RecentFiles]")) << "written at its Exit";
