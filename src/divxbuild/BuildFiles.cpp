@@ -387,6 +387,33 @@ std::optional<TakenBack> TakeBackEarlierWorkFolder() {
                      removal.kept > 0};
 }
 
+// Takes the account's earlier work folder back, and tells, each once a run,
+// where the account's own work folder is and why (for the owner, why "tmp",
+// held as notTmp where it is not the work folder, is not used), and what was
+// done with the earlier one.
+void TakeBackAndTell(bool owner, const OwnFolder* notTmp, const OwnFolder& own) {
+    // One that keeps its mark is found again at every build.
+    std::optional<QString> earlier;
+    if (const std::optional<TakenBack> takenBack = TakeBackEarlierWorkFolder();
+        takenBack && takenBack->told != DivXBuild().ToldOfEarlierWorkFolder) {
+        earlier = takenBack->told;
+        DivXBuild().ToldOfEarlierWorkFolder = takenBack->markStays ? takenBack->told : QString();
+    }
+    // Where "tmp" is the work folder the accounts shared with earlier
+    // versions, the owner is told of it and of its own earlier folder there at
+    // once, and, the run through, by the same words.
+    const bool sharedEarlier =
+        owner && notTmp && notTmp->notMarked && (earlier || DivXBuild().TmpSharedEarlier || HoldsEarlierWorkFolders());
+    DivXBuild().TmpSharedEarlier = sharedEarlier;
+    const QString whyNotTmp = owner && notTmp ? WhyTmpIsNotUsed(*notTmp, sharedEarlier) : QString();
+    const QString toldWithTmp = sharedEarlier ? earlier.value_or(QString()) : QString();
+    // The owner is told once a run for each reason, as "tmp" is the owner's to mend.
+    if (notTmp && (own.made || (owner && (DivXBuild().ToldWhyTmpIsNotUsed != whyNotTmp || !toldWithTmp.isEmpty()))))
+        TellAccountsWorkFolder(own.path, owner, whyNotTmp, toldWithTmp);
+    if (owner) DivXBuild().ToldWhyTmpIsNotUsed = whyNotTmp;
+    if (earlier && toldWithTmp.isEmpty()) MsgBox(*earlier, vbInformation, AppTitle());
+}
+
 }  // namespace
 
 std::shared_ptr<FileLock> HoldWorkFolder() {
@@ -419,27 +446,7 @@ std::shared_ptr<FileLock> HoldWorkFolder() {
                   own.path + QStringLiteral("\r\n") + own.cannotLock);
     const auto hold = std::make_shared<HeldWorkFolder>(HeldWorkFolder{own.path, std::move(own.lock)});
     Held() = hold;
-    // What was done with the earlier work folder is told once a run: one that
-    // keeps its mark is found again at every build.
-    std::optional<QString> earlier;
-    if (const std::optional<TakenBack> takenBack = TakeBackEarlierWorkFolder();
-        takenBack && takenBack->told != DivXBuild().ToldOfEarlierWorkFolder) {
-        earlier = takenBack->told;
-        DivXBuild().ToldOfEarlierWorkFolder = takenBack->markStays ? takenBack->told : QString();
-    }
-    // Where "tmp" is the work folder the accounts shared with earlier
-    // versions, the owner is told of it and of its own earlier folder there at
-    // once, and, the run through, by the same words.
-    const bool sharedEarlier =
-        owner && !inTmp && tmp.notMarked && (earlier || DivXBuild().TmpSharedEarlier || HoldsEarlierWorkFolders());
-    DivXBuild().TmpSharedEarlier = sharedEarlier;
-    const QString whyNotTmp = owner && !inTmp ? WhyTmpIsNotUsed(tmp, sharedEarlier) : QString();
-    const QString toldWithTmp = sharedEarlier ? earlier.value_or(QString()) : QString();
-    // The owner is told once a run for each reason, as "tmp" is the owner's to mend.
-    if (!inTmp && (own.made || (owner && (DivXBuild().ToldWhyTmpIsNotUsed != whyNotTmp || !toldWithTmp.isEmpty()))))
-        TellAccountsWorkFolder(own.path, owner, whyNotTmp, toldWithTmp);
-    if (owner) DivXBuild().ToldWhyTmpIsNotUsed = whyNotTmp;
-    if (earlier && toldWithTmp.isEmpty()) MsgBox(*earlier, vbInformation, AppTitle());
+    TakeBackAndTell(owner, inTmp ? nullptr : &tmp, own);
     return {hold, hold->lock.get()};
 }
 
