@@ -79,7 +79,8 @@ QString RunningProgramFolder();
 //   account's own, and the system's own defaults, which the process's
 //   libraries read where the variables are unset (and so where none is kept).
 // A folder variable that names what is no folder names none of the account's
-// own. A relative value, which names another folder from each folder the
+// own (the configuration folder's aside: nothing can be read or made there,
+// and the settings' start says why their file cannot be). A relative value, which names another folder from each folder the
 // program is started in, is taken out first. What is not used is kept for the
 // user to be told (ProcessFolderRefusals), and the environment as it came for
 // the programs the user starts (UsersEnvironment). Called once, at the start,
