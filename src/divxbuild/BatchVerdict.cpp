@@ -3,9 +3,10 @@
 #include "platform/dialogs.h"
 #include "platform/files.h"
 #include "platform/paths.h"
-#include "platform/process.h"
 #include "platform/regularfile.h"
+#include "services/DefaultHandler.h"
 
+#include <optional>
 #include <QFileInfo>
 
 namespace {
@@ -56,7 +57,8 @@ void ReportFailedStage(const QString& stage, const QString& batch, const BatchVe
         QStringLiteral("%1 failed at line %2 of %3:\r\n%4").arg(stage).arg(verdict.line).arg(batch, verdict.error);
     if (!verdict.log.isEmpty()) {
         text += QStringLiteral("\r\n\r\nThe log: ") + verdict.log;
-        OpenWithDefaultHandler(verdict.log);
+        if (const std::optional<QString> notOpened = OpenSayingWhyNot(verdict.log))
+            text += QStringLiteral("\r\n\r\n") + *notOpened;
     }
     MsgBox(text, vbOKOnly | vbExclamation, QString(), parent);
 }

@@ -27,6 +27,7 @@
 #include <optional>
 #include <QFile>
 #include <QFileInfo>
+#include <QRegularExpression>
 #include <QUrl>
 #include <utility>
 
@@ -77,13 +78,23 @@ QString PropertyOf(const TreeNode* node, const char* name) {
     return Project().GetPropertyInNode(node, QLatin1String(name));
 }
 
+namespace {
+
+// Whether the next hold is the owner's in "tmp": the folder the program made
+// there, or one it makes where the program folder takes it.
+bool NextHoldInTmp() {
+    return OwnsProgramFolder() &&
+           (IsMarkedFolder(ProgramTmp()) || (!NameTaken(ProgramTmp()) && !WriteRefusal(AppPath())));
+}
+
+}  // namespace
+
 QString WorkFolder() {
     if (const std::shared_ptr<HeldWorkFolder> hold = Held().lock()) return hold->folder;
-    // The owner's next hold takes the folder the program made there, or makes one where the program folder takes it.
-    if (OwnsProgramFolder() && (IsMarkedFolder(ProgramTmp()) || (!NameTaken(ProgramTmp()) && !WriteRefusal(AppPath()))))
-        return ProgramTmp();
-    return JudgeAccountsWorkFolder().path;
+    return NextHoldInTmp() ? ProgramTmp() : JudgeAccountsWorkFolder().path;
 }
+
+QString WorkFolderAsNamed() { return NextHoldInTmp() ? ProgramTmp() : AccountsWorkFolder(); }
 
 QString WorkFile(const QString& name) { return JoinPath(WorkFolder(), name); }
 
@@ -238,9 +249,27 @@ OwnFolder HoldAccountsWorkFolder() {
     return HoldMarkedFolder(work.path, 0700);
 }
 
+// Whether "tmp" holds a work folder the layout before this one made there for
+// an account: a folder, no link, named by the user id of the account that owns
+// it (and letters after a dot where that name was taken).
+bool HoldsEarlierWorkFolders() {
+    const Descriptor tmp = OpenFolder(ProgramTmp());
+    if (!tmp.IsOpen()) return false;
+    static const QRegularExpression earlierName(QStringLiteral("^([0-9]+)(\\.[A-Za-z0-9]+)?$"));
+    const QStringList names = NamesIn(tmp.Get());
+    return std::any_of(names.begin(), names.end(), [&tmp](const QString& name) {
+        const QRegularExpressionMatch match = earlierName.match(name);
+        struct stat status {};
+        return match.hasMatch() &&
+               ::fstatat(tmp.Get(), QFile::encodeName(name).constData(), &status, AT_SYMLINK_NOFOLLOW) == 0 &&
+               S_ISDIR(status.st_mode) && match.captured(1) == QString::number(status.st_uid);
+    });
+}
+
 // Why the owner's "tmp" (held as tmp) is not its work folder, and what to do to
-// build there again.
-QString WhyTmpIsNotUsed(const OwnFolder& tmp) {
+// build there again. An earlier version's work folder that the accounts shared
+// (sharedEarlier) holds theirs: it goes once none needs it any more.
+QString WhyTmpIsNotUsed(const OwnFolder& tmp, bool sharedEarlier) {
     const QString moveAway =
         GetMsg(QStringLiteral("Module1"), 21, QStringLiteral("To build there again, move it away."));
     if (!tmp.cannotMake.isEmpty())
@@ -249,6 +278,15 @@ QString WhyTmpIsNotUsed(const OwnFolder& tmp) {
                     ? moveAway
                     : GetMsg(QStringLiteral("Module1"), 22,
                              QStringLiteral("To build there again, make the program folder writable by you.")));
+    if (tmp.notMarked && sharedEarlier)
+        return GetMsg(QStringLiteral("Module1"), 32,
+                      QStringLiteral("It is the work folder that earlier versions of the program shared among the "
+                                     "accounts, each working in a folder of its own there.")) +
+               QLatin1Char('\n') +
+               (HoldsEarlierWorkFolders()
+                    ? GetMsg(QStringLiteral("Module1"), 33,
+                             QStringLiteral("It can be removed once the other accounts no longer need theirs in it."))
+                    : moveAway);
     if (tmp.notMarked)
         return GetMsg(QStringLiteral("Module1"), 20,
                       QStringLiteral("It is not a folder the program made for its work (a folder of yours or of "
@@ -259,13 +297,15 @@ QString WhyTmpIsNotUsed(const OwnFolder& tmp) {
 }
 
 // Tells where the account's own work folder is, and why: for the owner, why
-// "tmp" is not used (whyNotTmp); for any other account, that the program
-// folder is its owner's.
-void TellAccountsWorkFolder(const QString& own, bool owner, const QString& whyNotTmp) {
+// "tmp" is not used (whyNotTmp), and what became of its earlier work folder
+// there where that is told with it (earlier); for any other account, that the
+// program folder is its owner's.
+void TellAccountsWorkFolder(const QString& own, bool owner, const QString& whyNotTmp, const QString& earlier) {
     const QString text =
         (owner ? GetMsg(QStringLiteral("Module1"), 18,
                         QStringLiteral("The work folder of the program folder cannot be used:")) +
-                     QLatin1Char('\n') + ProgramTmp() + QLatin1Char('\n') + whyNotTmp
+                     QLatin1Char('\n') + ProgramTmp() + QLatin1Char('\n') + whyNotTmp +
+                     (earlier.isEmpty() ? QString() : QLatin1Char('\n') + earlier)
                : GetMsg(QStringLiteral("Module1"), 17,
                         QStringLiteral("Only the owner of the program folder builds in it:")) +
                      QLatin1Char('\n') + AppPath()) +
@@ -275,47 +315,103 @@ void TellAccountsWorkFolder(const QString& own, bool owner, const QString& whyNo
     MsgBox(text, vbInformation, AppTitle());
 }
 
+// What a take-back removed of the program's files, and the system's reason
+// for the first it could not remove.
+struct Removal {
+    int removed = 0;
+    int kept = 0;
+    QString why;
+};
+
 // Removes the file of that name in the folder open as folder where it is a
 // regular file: never a folder, nor a link put in its place.
-void RemoveRegularFileIn(int folder, const QString& name) {
+void RemoveRegularFileIn(int folder, const QString& name, Removal& removal) {
     const QByteArray path = QFile::encodeName(name);
     struct stat status {};
-    if (::fstatat(folder, path.constData(), &status, AT_SYMLINK_NOFOLLOW) == 0 && S_ISREG(status.st_mode))
-        ::unlinkat(folder, path.constData(), 0);
+    if (::fstatat(folder, path.constData(), &status, AT_SYMLINK_NOFOLLOW) != 0 || !S_ISREG(status.st_mode)) return;
+    if (::unlinkat(folder, path.constData(), 0) == 0) return void(++removal.removed);
+    if (removal.kept++ == 0) removal.why = SystemErrorText(errno);
+}
+
+// What the take-back of the earlier work folder did, in the user's words.
+QString TakeBackOutcome(const Removal& removal, bool gone, const QString& why) {
+    if (removal.kept > 0)
+        return (removal.removed == 0
+                    ? GetMsg(QStringLiteral("Module1"), 30,
+                             QStringLiteral("Nothing the program made there could be removed; a later build tries "
+                                            "again:"))
+                    : GetMsg(QStringLiteral("Module1"), 31,
+                             QStringLiteral("Not all the program made there could be removed; a later build tries "
+                                            "again:"))) +
+               QLatin1Char('\n') + removal.why;
+    if (gone)
+        return GetMsg(QStringLiteral("Module1"), 24,
+                      QStringLiteral("What the program made there was removed, and the folder with it."));
+    if (why.isEmpty())
+        return GetMsg(QStringLiteral("Module1"), 25,
+                      QStringLiteral("What the program made there was removed; the folder stays with what else it "
+                                     "holds."));
+    return GetMsg(QStringLiteral("Module1"), 26,
+                  QStringLiteral("What the program made there was removed; the folder itself could not be removed:")) +
+           QLatin1Char('\n') + why;
 }
 
 // The account's work folder of the layout before this one, its user id in
 // "tmp" below the program folder, made and marked for it alone, is no longer
 // used: what the program made there goes as a clean-up takes it (the files its
 // builds recorded, the record, what killed runs left), then its mark, and the
-// folder where nothing else is left in it. The user is told once, as the mark
-// goes. One another copy holds waits for a later build.
-void TakeBackEarlierWorkFolder() {
+// folder where nothing else is left in it. Where a file of the program's stays,
+// the mark stays too, for a later build to take the rest. What was done, to
+// be told; nothing where there is no such folder, or another copy holds it.
+struct TakenBack {
+    QString told;
+    bool markStays = false;
+};
+std::optional<TakenBack> TakeBackEarlierWorkFolder() {
     const std::optional<UnusedMarkedFolder> earlier =
         HoldUnusedMarkedFolder(ProgramTmp(), QString::number(::geteuid()));
-    if (!earlier) return;
+    if (!earlier) return std::nullopt;
+    Removal removal;
     for (const QString& name : RecordedNamesIn(earlier->path, earlier->folder.Get()))
-        RemoveRegularFileIn(earlier->folder.Get(), name);
-    RemoveRegularFileIn(earlier->folder.Get(), kBuildRecordName);
+        RemoveRegularFileIn(earlier->folder.Get(), name, removal);
+    RemoveRegularFileIn(earlier->folder.Get(), kBuildRecordName, removal);
     DeleteNotedStalePartsIn(earlier->path);
     RemoveEndedRunFolders(earlier->path);
+    if (removal.kept == 0) RemoveRegularFileIn(earlier->folder.Get(), OwnFolderMarkName(), removal);
     QString why;
-    const bool gone = RemoveUnusedMarkedFolder(*earlier, why);
-    const QString outcome =
-        gone            ? GetMsg(QStringLiteral("Module1"), 24,
-                                 QStringLiteral("What the program made there was removed, and the folder with it."))
-        : why.isEmpty() ? GetMsg(QStringLiteral("Module1"), 25,
-                                 QStringLiteral("What the program made there was removed; the folder stays with what "
-                                                "else it holds."))
-                        : GetMsg(QStringLiteral("Module1"), 26,
-                                 QStringLiteral("What the program made there was removed; the folder itself could not "
-                                                "be removed:")) +
-                              QLatin1Char('\n') + why;
-    MsgBox(GetMsg(QStringLiteral("Module1"), 23,
-                  QStringLiteral("The work folder this account used with an earlier version of the program is "
-                                 "no longer used:")) +
-               QLatin1Char('\n') + earlier->path + QLatin1Char('\n') + outcome,
-           vbInformation, AppTitle());
+    const bool gone = removal.kept == 0 && RemoveUnusedMarkedFolder(*earlier, why);
+    return TakenBack{GetMsg(QStringLiteral("Module1"), 23,
+                            QStringLiteral("The work folder this account used with an earlier version of the program "
+                                           "is no longer used:")) +
+                         QLatin1Char('\n') + earlier->path + QLatin1Char('\n') + TakeBackOutcome(removal, gone, why),
+                     removal.kept > 0};
+}
+
+// Takes the account's earlier work folder back, and tells, each once a run,
+// where the account's own work folder is and why (for the owner, why "tmp",
+// held as notTmp where it is not the work folder, is not used), and what was
+// done with the earlier one.
+void TakeBackAndTell(bool owner, const OwnFolder* notTmp, const OwnFolder& own) {
+    // One that keeps its mark is found again at every build.
+    std::optional<QString> earlier;
+    if (const std::optional<TakenBack> takenBack = TakeBackEarlierWorkFolder();
+        takenBack && takenBack->told != DivXBuild().ToldOfEarlierWorkFolder) {
+        earlier = takenBack->told;
+        DivXBuild().ToldOfEarlierWorkFolder = takenBack->markStays ? takenBack->told : QString();
+    }
+    // Where "tmp" is the work folder the accounts shared with earlier
+    // versions, the owner is told of it and of its own earlier folder there at
+    // once, and, the run through, by the same words.
+    const bool sharedEarlier =
+        owner && notTmp && notTmp->notMarked && (earlier || DivXBuild().TmpSharedEarlier || HoldsEarlierWorkFolders());
+    DivXBuild().TmpSharedEarlier = sharedEarlier;
+    const QString whyNotTmp = owner && notTmp ? WhyTmpIsNotUsed(*notTmp, sharedEarlier) : QString();
+    const QString toldWithTmp = sharedEarlier ? earlier.value_or(QString()) : QString();
+    // The owner is told once a run for each reason, as "tmp" is the owner's to mend.
+    if (notTmp && (own.made || (owner && (DivXBuild().ToldWhyTmpIsNotUsed != whyNotTmp || !toldWithTmp.isEmpty()))))
+        TellAccountsWorkFolder(own.path, owner, whyNotTmp, toldWithTmp);
+    if (owner) DivXBuild().ToldWhyTmpIsNotUsed = whyNotTmp;
+    if (earlier && toldWithTmp.isEmpty()) MsgBox(*earlier, vbInformation, AppTitle());
 }
 
 }  // namespace
@@ -323,12 +419,11 @@ void TakeBackEarlierWorkFolder() {
 std::shared_ptr<FileLock> HoldWorkFolder() {
     if (const std::shared_ptr<HeldWorkFolder> hold = Held().lock()) return {hold, hold->lock.get()};
     const bool owner = OwnsProgramFolder();
-    OwnFolder own;
+    OwnFolder tmp;
     // The owner's: unless it cannot be made, or is not the program's alone.
-    if (owner) own = HoldMarkedFolder(ProgramTmp(), 0755);
-    const bool inTmp = owner && own.cannotMake.isEmpty() && !own.notMarked && own.refusal.isEmpty();
-    const QString whyNotTmp = owner && !inTmp ? WhyTmpIsNotUsed(own) : QString();
-    if (!inTmp) own = HoldAccountsWorkFolder();
+    if (owner) tmp = HoldMarkedFolder(ProgramTmp(), 0755);
+    const bool inTmp = owner && tmp.cannotMake.isEmpty() && !tmp.notMarked && tmp.refusal.isEmpty();
+    OwnFolder own = inTmp ? std::move(tmp) : HoldAccountsWorkFolder();
     if (own.notMarked) {
         // Named as the account's folders name it: a link on the way is what the user moves.
         const QString named = AccountsWorkFolder();
@@ -351,11 +446,7 @@ std::shared_ptr<FileLock> HoldWorkFolder() {
                   own.path + QStringLiteral("\r\n") + own.cannotLock);
     const auto hold = std::make_shared<HeldWorkFolder>(HeldWorkFolder{own.path, std::move(own.lock)});
     Held() = hold;
-    // The owner is told once a run for each reason, as "tmp" is the owner's to mend.
-    if (!inTmp && (own.made || (owner && DivXBuild().ToldWhyTmpIsNotUsed != whyNotTmp)))
-        TellAccountsWorkFolder(own.path, owner, whyNotTmp);
-    if (owner) DivXBuild().ToldWhyTmpIsNotUsed = whyNotTmp;
-    TakeBackEarlierWorkFolder();
+    TakeBackAndTell(owner, inTmp ? nullptr : &tmp, own);
     return {hold, hold->lock.get()};
 }
 

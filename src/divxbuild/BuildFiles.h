@@ -33,6 +33,9 @@ class VbError;
 // never written in.
 QString WorkFolder();
 QString WorkFile(const QString& name);
+// The work folder the next hold would choose, named as the account's folders
+// name it, each link on the way as the user made it: what a caption names.
+QString WorkFolderAsNamed();
 // A file of the build under way in the work folder, whose name is kept for
 // the build's clean-up (BuildState::WorkFiles). The name goes into the builds'
 // record in the work folder too, before the file is written, and stays there

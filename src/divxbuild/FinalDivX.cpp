@@ -12,11 +12,11 @@
 #include "platform/files.h"
 #include "platform/outputfile.h"
 #include "platform/paths.h"
-#include "platform/process.h"
 #include "platform/runfolder.h"
 #include "platform/vbcompat.h"
 #include "project/MediaSources.h"
 #include "services/CdlgEx.h"
+#include "services/DefaultHandler.h"
 #include "services/LangDoc.h"
 #include "services/Module1.h"
 #include "services/ProgramSettings.h"
@@ -244,6 +244,6 @@ void CreateDivXwithOverlays(Form1& form) {
     }
     if (!verdict.ok) ReportFailedStage(QStringLiteral("Creating final DivX"), WorkFile(kBatchName), verdict, &form);
     for (int i = 0; i < 5; ++i) LetWindowsPaint();
-    if (verdict.ok && Settings().RunDivX && FileExists(output)) OpenWithDefaultHandler(output);
+    if (verdict.ok && Settings().RunDivX && FileExists(output)) OpenOrTell(output, &form);
     CleanWorkFolder(!verdict.ok, verdict.log, &form);
 }

@@ -5,8 +5,8 @@
 #include "helpviewer/SelectionPass.h"
 #include "platform/colors.h"
 #include "platform/controls.h"
-#include "platform/process.h"
 #include "platform/vbcompat.h"
+#include "services/DefaultHandler.h"
 #include "services/PropertyBag.h"
 
 #include <algorithm>
@@ -378,7 +378,7 @@ void TextFormat::Picture1_MouseUp(short Button, short Shift, float X, float Y) {
             ShowPopup(mnuHidden);
         }
     } else if (Button == 1 && link != 0) {
-        OpenWithDefaultHandler(LinkTable[link].Target);
+        OpenOrTell(LinkTable[link].Target, this);
     }
 }
 

@@ -191,8 +191,9 @@ void frmOptions::BuildGeneralPage(QWidget* page) {
     txtAutoSaveMin->setGeometry(124, 18, 34, 20);
     Label4 = NewLabel(Frame1, "Label4", "Every minutes", QRect(164, 21, 90, 16));
     chkRunDivX = NewCheck(page, "chkRunDivX", "Run the DivX file after creation", 8, 60);
-    // The boxes that empty the work folder name the one this account works in.
-    const QString workFolder = WorkFolder();
+    // The boxes that empty the work folder name the one this account works in,
+    // as its folders name it.
+    const QString workFolder = WorkFolderAsNamed();
     const auto folderCheck = [&](const char* name, const QString& caption, int y) {
         auto* box = Named(new FolderCheckBox(caption, workFolder, page), name);
         box->setGeometry(8, y, 400, 18);
@@ -311,7 +312,6 @@ void frmOptions::Form_Load() {
         txtSaveDivXToFolder->setText(s.NewDivXSaveToFolder);
     }
     Option3_Click();
-    CenterForm(*this, form_);
     const std::pair<FrameNew*, const char*> captions[] = {
         {FrameNew1, "If the output DivX file exist"},
         {FrameNew2, "Double clicking in buttons"},
@@ -323,6 +323,8 @@ void frmOptions::Form_Load() {
     for (const auto& [frame, caption] : captions) frame->SetCaption(caption);
     LoadTextForDesign(*this);
     PlacePages();
+    PlaceGeneralRows();
+    CenterForm(*this, form_);
 
     int chosen = -1;  // a filled list would choose its first entry
     const QComboBox& codes = *form_.MenuLanguageCodes();
@@ -373,6 +375,32 @@ void frmOptions::Form_Load() {
 void frmOptions::PlacePages() {
     const QRect client = TabPane->geometry().adjusted(4, 2, -2, -2);
     for (QWidget* page : fmOptions) page->setGeometry(client.adjusted(-2, 0, 0, 0));
+}
+
+// The boxes that name the work folder take the lines their captions need at
+// their width; the rows below them move down, and the window grows where its
+// page would not hold them.
+void frmOptions::PlaceGeneralRows() {
+    int shift = 0, bottom = 0;
+    for (QWidget* row :
+         std::initializer_list<QWidget*>{chkDeleteDivX, chkDeleteBmp, chkAddPauseDivX, chkAddPauseOverlays,
+                                         chkDeleteTemp, chkErrors, Label1, Combo1}) {
+        row->move(row->x(), row->y() + shift);
+        if (row->hasHeightForWidth()) {
+            const int height = row->heightForWidth(row->width());
+            shift += height - row->height();
+            row->resize(row->width(), height);
+        }
+        bottom = std::max(bottom, row->geometry().bottom());
+    }
+    const int margin = 8;
+    const int beyond = bottom + margin - fmOptions[0]->height();
+    if (beyond <= 0) return;
+    setFixedSize(width(), height() + beyond);
+    TabPane->resize(TabPane->width(), TabPane->height() + beyond);
+    for (QWidget* below : std::initializer_list<QWidget*>{OKButton, CancelButton, Label12})
+        below->move(below->x(), below->y() + beyond);
+    PlacePages();
 }
 
 void frmOptions::LoadDefOverlays() {

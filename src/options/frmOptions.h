@@ -143,6 +143,7 @@ private:
     void ConnectEvents();
     void Form_Load();
     void PlacePages();
+    void PlaceGeneralRows();
     // The output folder of Option3 names an existing folder; else tells the user and shows it.
     bool OutputFolderChecked();
     void StoreOptions();

@@ -19,7 +19,7 @@
 #include <QDir>
 #include <QFile>
 #include <QFileInfo>
-#include <QProcessEnvironment>
+#include <QLoggingCategory>
 #include <QSettings>
 #include <vector>
 
@@ -217,7 +217,7 @@ void SetFolder(const char* variable, const QString& folder) {
 struct GivenFolders {
     QString configuration;  // as it was named
     QString cache;          // the one used, or the one named where none is
-    QProcessEnvironment users;
+    QByteArrayList users;
     std::vector<ProcessFolderRefusal> refusals;
 };
 
@@ -226,29 +226,20 @@ std::optional<GivenFolders>& Given() {
     return given;
 }
 
-// $XDG_CONFIG_HOME as the process has it once Qt has read its logging rules;
-// nothing where it is unset.
-std::optional<QByteArray>& ConfigurationHomeAfterTheRules() {
-    static std::optional<QByteArray> kept;
-    return kept;
-}
-
-// Called as Qt's application object is made, once Qt has read its logging rules.
-void GiveQtBackTheConfigurationFolder() {
-    if (const std::optional<QByteArray>& kept = ConfigurationHomeAfterTheRules()) qputenv("XDG_CONFIG_HOME", *kept);
-    else
-        qunsetenv("XDG_CONFIG_HOME");
-}
-
-// Qt looks for its logging rules in the configuration folder once, as its
-// application object is made: until then, the folder it finds is a place
-// where nothing can be read.
+// Qt reads its logging rules once, as its logging registry is made at the
+// first use of a logging category: the registry is made here, while the
+// configuration folder Qt finds is a place where nothing can be read, and the
+// folder is the process's again at once. Called once the process has been
+// given its folders, as Qt reads the rules of each configuration folder.
 void KeepTheLoggingRulesFromQt() {
-    ConfigurationHomeAfterTheRules() = qEnvironmentVariableIsSet("XDG_CONFIG_HOME")
-                                           ? std::optional<QByteArray>(qgetenv("XDG_CONFIG_HOME"))
-                                           : std::nullopt;
+    const std::optional<QByteArray> configuration = qEnvironmentVariableIsSet("XDG_CONFIG_HOME")
+                                                        ? std::optional<QByteArray>(qgetenv("XDG_CONFIG_HOME"))
+                                                        : std::nullopt;
     ::setenv("XDG_CONFIG_HOME", kNoPlace, 1);
-    qAddPreRoutine(GiveQtBackTheConfigurationFolder);
+    QLoggingCategory::defaultCategory();
+    if (configuration) ::setenv("XDG_CONFIG_HOME", configuration->constData(), 1);
+    else
+        ::unsetenv("XDG_CONFIG_HOME");
 }
 
 // Qt keeps the settings of its file dialogs with its user-scope settings,
@@ -281,27 +272,33 @@ QStringList ProcessOwnFolders(const QString& home, const QString& programFolder)
     return {home};
 }
 
-// Gives the process the configuration folder where it is the account's own,
-// and keeps from Qt each of its own files there that is not; where the folder
-// is not, or there is none, a place where nothing can be read or made.
-void GiveTheConfigurationFolder(const QString& folder, const QStringList& own,
-                                std::vector<ProcessFolderRefusal>& refusals) {
+// Gives the process the configuration folder where it is the account's own;
+// where it is not, or there is none, a place where nothing can be read or
+// made. How each of Qt's own files there that is not the account's own is
+// kept from Qt, once the process has all its folders.
+std::vector<void (*)()> GiveTheConfigurationFolder(const QString& folder, const QStringList& own,
+                                                   std::vector<ProcessFolderRefusal>& refusals) {
     if (folder.isEmpty()) {
         ::setenv("XDG_CONFIG_HOME", kNoPlace, 1);
-        return;
+        return {};
     }
-    if (const OwnFileJudgement judged = JudgeOwnFolder(folder, own); judged.fault != Fault::None) {
+    // What is no folder holds nothing to read or make: the settings' start
+    // says why their file cannot be made there.
+    if (const OwnFileJudgement judged = JudgeOwnFolder(folder, own);
+        judged.fault != Fault::None && judged.fault != Fault::NotAFolder) {
         refusals.push_back({folder, false, judged, QString()});
         ::setenv("XDG_CONFIG_HOME", kNoPlace, 1);
-        return;
+        return {};
     }
+    std::vector<void (*)()> keep;
     for (const QtsOwnFile& file : kQtsOwnFiles) {
         const QString path = JoinPath(folder, QLatin1String(file.name));
         if (const OwnFileJudgement judged = JudgeOwnFile(path, own); judged.fault != Fault::None) {
             refusals.push_back({path, true, judged, QString()});
-            file.keepFromQt();
+            keep.push_back(file.keepFromQt);
         }
     }
+    return keep;
 }
 
 // Gives the process under variable the folder it names where that is the
@@ -359,6 +356,38 @@ void KeepTheOwnFoldersOf(const char* variable, const QStringList& systems, const
         SetFolder(variable, kept.join(u':'));
 }
 
+// The runtime folder, where the libraries of the process keep their sockets
+// and the flags they share with other programs of the session (dconf among
+// them, which writes in a file there), by the rule they ask of it: the
+// account's own, open to it alone (mode 0700), on a way no other account can
+// change. Kept where it is so; else taken out and refused, as where the
+// session gives none, and each library keeps its files where it does then
+// (GLib in the cache folder, Qt in a folder of its own that it judges).
+void GiveTheRuntimeFolder(const QStringList& own, std::vector<ProcessFolderRefusal>& refusals) {
+    const QString folder = AbsoluteFolderIn("XDG_RUNTIME_DIR");
+    if (folder.isEmpty()) return;
+    OwnFileJudgement judged = JudgeOwnFolder(folder, own);
+    struct stat status {};
+    if (judged.fault == Fault::None &&
+        (judged.missing || ::stat(QFile::encodeName(judged.reached).constData(), &status) != 0 ||
+         status.st_uid != ::geteuid() || (status.st_mode & 0777) != 0700)) {
+        judged.fault = Fault::NotPrivate;
+        judged.at = folder;
+        judged.faults = {AtFaultOf(Fault::NotPrivate, folder, status)};
+        judged.reached.clear();
+    }
+    if (judged.fault == Fault::None) return;
+    refusals.push_back({folder, false, judged, QString()});
+    ::unsetenv("XDG_RUNTIME_DIR");
+}
+
+// The environment as it stands: every entry, in its order.
+QByteArrayList EnvironmentEntries() {
+    QByteArrayList entries;
+    for (char** entry = environ; entry && *entry; ++entry) entries << QByteArray(*entry);
+    return entries;
+}
+
 }  // namespace
 
 Account ThisAccount() { return {::geteuid(), ::getegid()}; }
@@ -391,9 +420,10 @@ QString RunningProgramFolder() { return QFileInfo(QFile::symLinkTarget(QStringLi
 
 void GiveTheProcessTheAccountsFolders(const QString& programFolder) {
     GivenFolders given;
-    given.users = QProcessEnvironment::systemEnvironment();
+    given.users = EnvironmentEntries();
     // A relative folder names another from each folder the program is started in.
-    for (const char* variable : {"XDG_CONFIG_HOME", "XDG_CACHE_HOME", "XDG_DATA_HOME"})
+    for (const char* variable :
+         {"XDG_CONFIG_HOME", "XDG_CACHE_HOME", "XDG_DATA_HOME", "XDG_STATE_HOME", "XDG_RUNTIME_DIR"})
         if (qEnvironmentVariableIsSet(variable) && AbsoluteFolderIn(variable).isEmpty()) ::unsetenv(variable);
     // Qt takes its home from $HOME alone, "/" where it is unset.
     const QString home = AccountHome();
@@ -402,23 +432,30 @@ void GiveTheProcessTheAccountsFolders(const QString& programFolder) {
         SetFolder("HOME", home);
     const QStringList own = ProcessOwnFolders(home, programFolder);
     given.configuration = ConfigurationFolder();
-    GiveTheConfigurationFolder(given.configuration, own, given.refusals);
+    const std::vector<void (*)()> keepFromQt = GiveTheConfigurationFolder(given.configuration, own, given.refusals);
     given.cache = GiveAnOwnFolder("XDG_CACHE_HOME", ".cache", home, own, given.refusals);
     GiveAnOwnFolder("XDG_DATA_HOME", ".local/share", home, own, given.refusals);
+    GiveAnOwnFolder("XDG_STATE_HOME", ".local/state", home, own, given.refusals);
+    GiveTheRuntimeFolder(own, given.refusals);
     KeepTheOwnFoldersOf("XDG_CONFIG_DIRS", {QStringLiteral("/etc/xdg")}, own, given.refusals);
     KeepTheOwnFoldersOf("XDG_DATA_DIRS", {QStringLiteral("/usr/local/share"), QStringLiteral("/usr/share")}, own,
                         given.refusals);
+    for (void (*keep)() : keepFromQt) keep();
     Given() = std::move(given);
 }
 
-QProcessEnvironment UsersEnvironment() { return Given() ? Given()->users : QProcessEnvironment::systemEnvironment(); }
+QByteArrayList UsersEnvironment() { return Given() ? Given()->users : EnvironmentEntries(); }
 
 const std::vector<ProcessFolderRefusal>& ProcessFolderRefusals() {
     static const std::vector<ProcessFolderRefusal> none;
     return Given() ? Given()->refusals : none;
 }
 
-OwnFileJudgement JudgeOwnFile(const QString& path, const QStringList& ownFolders, const Account& account) {
+namespace {
+
+// Judges the file at path, or, where folder, the folder there, as a file's
+// folder is judged on the way to it: one that is no folder is at fault.
+OwnFileJudgement Judge(const QString& path, const QStringList& ownFolders, const Account& account, bool folder) {
     OwnFileJudgement judged;
     judged.reached = path;
     const auto blamed = [&judged](std::vector<AtFault> faults) {
@@ -491,6 +528,7 @@ OwnFileJudgement JudgeOwnFile(const QString& path, const QStringList& ownFolders
         if (!pending.isEmpty()) {
             if (!S_ISDIR(status.st_mode)) {
                 if (blamedWay) return blamed(holder.blamed);
+                if (folder) return blamed({AtFaultOf(Fault::NotAFolder, at, status)});
                 judged.missing = true;  // the system says what stands in the way when it is made
                 return judged;
             }
@@ -510,6 +548,12 @@ OwnFileJudgement JudgeOwnFile(const QString& path, const QStringList& ownFolders
     return judged;
 }
 
+}  // namespace
+
+OwnFileJudgement JudgeOwnFile(const QString& path, const QStringList& ownFolders, const Account& account) {
+    return Judge(path, ownFolders, account, false);
+}
+
 OwnFileJudgement JudgeOwnFolder(const QString& path, const QStringList& ownFolders, const Account& account) {
-    return JudgeOwnFile(path + QStringLiteral("/."), ownFolders, account);
+    return Judge(path + QStringLiteral("/."), ownFolders, account, true);
 }

@@ -18,11 +18,10 @@
 // another account could change the way before that step, that is its fault.
 
 #include <sys/types.h>
+#include <QByteArrayList>
 #include <QString>
 #include <QStringList>
 #include <vector>
-
-class QProcessEnvironment;
 
 // An account, and the group that is its own.
 struct Account {
@@ -66,26 +65,34 @@ QString RunningProgramFolder();
 // - the configuration folder ($XDG_CONFIG_HOME): where it is not the account's
 //   own, a place where nothing can be read or made; where it is, each of Qt's
 //   own files there (its dialogs' settings, its logging rules) that is not is
-//   kept from Qt, and the rest of the folder stays the process's;
-// - the cache and data folders ($XDG_CACHE_HOME, $XDG_DATA_HOME): where one is
-//   not the account's own, its default in the account's home (".cache",
-//   ".local/share") where that is, else a place where nothing can be read or
-//   made;
+//   kept from Qt, the logging rules for only as long as Qt reads them, and the
+//   rest of the folder stays the process's;
+// - the cache, data and state folders ($XDG_CACHE_HOME, $XDG_DATA_HOME,
+//   $XDG_STATE_HOME): where one is not the account's own, its default in the
+//   account's home (".cache", ".local/share", ".local/state") where that is,
+//   else a place where nothing can be read or made;
+// - the runtime folder ($XDG_RUNTIME_DIR), where the libraries keep their
+//   sockets and the flags they share with the session's other programs: where
+//   it is not the account's own and open to it alone (mode 0700), none, as
+//   where the session gives none;
 // - of the folders $XDG_CONFIG_DIRS and $XDG_DATA_DIRS list, those of the
 //   account's own, and the system's own defaults, which the process's
 //   libraries read where the variables are unset (and so where none is kept).
-// A relative value, which names another folder from each folder the program is
-// started in, is taken out first. What is not used is kept for the user to be
-// told (ProcessFolderRefusals), and the environment as it came for the
-// programs the user starts (UsersEnvironment). Called once, at the start,
+// A folder variable that names what is no folder names none of the account's
+// own (the configuration folder's aside: nothing can be read or made there,
+// and the settings' start says why their file cannot be). A relative value, which names another folder from each folder the
+// program is started in, is taken out first. What is not used is kept for the
+// user to be told (ProcessFolderRefusals), and the environment as it came for
+// the programs the user starts (UsersEnvironment). Called once, at the start,
 // before Qt reads anything of the environment.
 void GiveTheProcessTheAccountsFolders(const QString& programFolder = RunningProgramFolder());
 
-// The environment the process was started with, as it was before it was given
-// the account's folders: what a program the user starts from this one gets,
-// which outlives it and judges its own files. The process's own where it was
-// given none.
-QProcessEnvironment UsersEnvironment();
+// The environment the process was started with, as main received it before
+// the process was given the account's folders: every entry, in its order,
+// those that name a variable again and those without "=" among them. What a
+// program the user starts from this one gets, which outlives it and judges its
+// own files. The process's own where it was given none.
+QByteArrayList UsersEnvironment();
 
 // What the walk to a file found.
 struct OwnFileJudgement {
@@ -96,6 +103,8 @@ struct OwnFileJudgement {
         AnothersFolder,      // a folder on the way (at) is another account's
         OthersChangeFolder,  // other accounts may change a folder on the way (at)
         Unwalked,            // a step of the walk (at) failed, for failure
+        NotAFolder,          // what stands at a folder's place (at) is no folder
+        NotPrivate,          // the runtime folder (at) is not the account's own, open to it alone
     };
     // A place at fault: the file, or a folder on the way.
     struct AtFault {
@@ -125,7 +134,8 @@ OwnFileJudgement JudgeOwnFile(const QString& path, const QStringList& ownFolders
                               const Account& account = ThisAccount());
 
 // Judges the folder at path (absolute) as account's own, as a folder on the
-// way to a file in it is judged; missing where it is, or where a file is there.
+// way to a file in it is judged; missing where nothing is there yet. What is
+// no folder, there or on the way, is at fault (NotAFolder).
 OwnFileJudgement JudgeOwnFolder(const QString& path, const QStringList& ownFolders,
                                 const Account& account = ThisAccount());
 

@@ -8,16 +8,19 @@
 #include "platform/runfolder.h"
 
 #include <fcntl.h>
+#include <signal.h>
+#include <sys/wait.h>
 #include <unistd.h>
+#include <cerrno>
 #include <mutex>
 #include <QCoreApplication>
 #include <QDir>
 #include <QFile>
 #include <QFileInfo>
 #include <QProcess>
-#include <QProcessEnvironment>
 #include <QStandardPaths>
 #include <utility>
+#include <vector>
 
 namespace {
 
@@ -64,23 +67,115 @@ QString GuardStepText(int step) {
     return QString();
 }
 
-// Starts a program of the user's with arguments in folder (the current one
-// where empty), detached, in the environment the user started this program
-// with; false, with the system's reason in why where one is given, when it
-// could not be started.
-bool StartUsersProgram(const QString& path, const QStringList& arguments, const QString& folder, QString* why) {
-    QProcess users;
-    users.setProgram(path);
-    users.setArguments(arguments);
-    if (!folder.isEmpty()) users.setWorkingDirectory(folder);
-    users.setStandardInputFile(QProcess::nullDevice());
-    users.setProcessEnvironment(UsersEnvironment());
-    if (users.startDetached()) {
-        WatchWhatCameHere();
-        return true;
+// A list of texts as a program's argument or environment vector: pointers to
+// each, then a null one. The texts live as long as the list.
+class TextVector {
+public:
+    explicit TextVector(QByteArrayList texts) : texts_(std::move(texts)) {
+        for (QByteArray& text : texts_) pointers_.push_back(text.data());
+        pointers_.push_back(nullptr);
     }
-    if (why) *why = users.errorString();
-    return false;
+    char* const* Get() const { return pointers_.data(); }
+
+private:
+    QByteArrayList texts_;
+    std::vector<char*> pointers_;
+};
+
+// What a child of a user's program start could not do, and the system's error.
+struct StartStepFailure {
+    int step;
+    int error;
+};
+enum StartStep { kStepFork, kStepInput, kStepFolder, kStepExec };
+
+const char* StartStepName(int step) {
+    switch (step) {
+    case kStepFork: return "fork";
+    case kStepInput: return "/dev/null";
+    case kStepFolder: return "chdir";
+    }
+    return "execve";
+}
+
+// In the child: tells the starter on report which step failed, and ends.
+[[noreturn]] void FailStart(int report, int step) {
+    const StartStepFailure failure{step, errno};
+    [[maybe_unused]] const ssize_t told = ::write(report, &failure, sizeof failure);
+    ::_exit(127);
+}
+
+// In the program's own child, between its fork and its start: only calls safe
+// there. Takes back what this process changed of its signals' handling (Qt
+// ignores SIGPIPE, the program SIGXFSZ), reads nothing, goes to folder and
+// starts the program.
+[[noreturn]] void StartInChild(const char* program, char* const* arguments, char* const* environment,
+                               const char* folder, int report) {
+    struct sigaction byDefault {};
+    byDefault.sa_handler = SIG_DFL;
+    for (const int signal : {SIGPIPE, SIGXFSZ}) ::sigaction(signal, &byDefault, nullptr);
+    const int nothing = ::open("/dev/null", O_RDONLY);
+    if (nothing < 0 || ::dup2(nothing, STDIN_FILENO) < 0) FailStart(report, kStepInput);
+    if (nothing != STDIN_FILENO) ::close(nothing);
+    if (folder[0] != '\0' && ::chdir(folder) != 0) FailStart(report, kStepFolder);
+    ::execve(program, arguments, environment);
+    FailStart(report, kStepExec);
+}
+
+// Starts a program of the user's with arguments in folder (the current one
+// where empty), detached: in a session of its own, its first parent ending at
+// once, so that it is bound to nothing of this process; with no input, and in
+// the environment the user started this program with, entry by entry (Qt's
+// start would give each name one value, sorted). False, with the system's
+// reason in why where one is given, when it could not be started.
+bool StartUsersProgram(const QString& path, const QStringList& arguments, const QString& folder, QString* why) {
+    // All the child uses is made before the fork.
+    const QByteArray program = QFile::encodeName(path), where = QFile::encodeName(folder);
+    QByteArrayList argumentTexts{program};
+    for (const QString& argument : arguments) argumentTexts << QFile::encodeName(argument);
+    const TextVector argumentVector(argumentTexts), environment(UsersEnvironment());
+    int report[2];
+    if (::pipe2(report, O_CLOEXEC) != 0) {
+        if (why) *why = QStringLiteral("pipe: ") + SystemErrorText(errno);
+        return false;
+    }
+    const pid_t starter = ::fork();
+    if (starter == 0) {
+        ::setsid();
+        const pid_t started = ::fork();
+        if (started < 0) FailStart(report[1], kStepFork);
+        if (started == 0)
+            StartInChild(program.constData(), argumentVector.Get(), environment.Get(), where.constData(), report[1]);
+        ::_exit(0);
+    }
+    const int forkError = errno;
+    ::close(report[1]);
+    const Descriptor told(report[0]);
+    StartStepFailure failure{kStepFork, forkError};
+    bool failed = starter < 0;
+    if (!failed) {
+        while (::waitpid(starter, nullptr, 0) < 0 && errno == EINTR) {}
+        ssize_t size = 0;
+        while ((size = ::read(told.Get(), &failure, sizeof failure)) < 0 && errno == EINTR) {}
+        failed = size == sizeof failure;
+    }
+    if (failed) {
+        if (why)
+            *why = QString::fromLatin1(StartStepName(failure.step)) + QStringLiteral(": ") +
+                   SystemErrorText(failure.error);
+        return false;
+    }
+    WatchWhatCameHere();
+    return true;
+}
+
+// The value of the first entry of the user's environment that names variable,
+// as getenv reads it; empty where none does.
+QString UsersVariable(const QByteArray& variable) {
+    const QByteArray named = variable + '=';
+    for (const QByteArray& entry : UsersEnvironment())
+        if (entry.startsWith(named)) return QFile::decodeName(entry.mid(named.size()));
+    return QString();
 }
 
 // A guard ends its run within milliseconds of being told to; one that has not
@@ -96,19 +191,22 @@ QUrl DefaultHandlerUrl(const QString& target) {
     return QUrl::fromLocalFile(InReachedFolder(ResolvePath(QDir::currentPath(), target)));
 }
 
-void OpenWithDefaultHandler(const QString& target) {
-    if (EndSignals::EndHasBegun()) return;
+std::optional<NotOpened> OpenWithDefaultHandler(const QString& target) {
+    if (EndSignals::EndHasBegun()) return std::nullopt;
     if (Recorder()) {
         Recorder()(target);
-        return;
+        return std::nullopt;
     }
     // The desktop's opener, which Qt's desktop services would start in this
     // process's environment alone.
-    const QProcessEnvironment users = UsersEnvironment();
-    const QString opener = QStandardPaths::findExecutable(
-        QStringLiteral("xdg-open"), users.value(QStringLiteral("PATH")).split(u':', Qt::SkipEmptyParts));
-    if (!opener.isEmpty())
-        StartUsersProgram(opener, {QString::fromUtf8(DefaultHandlerUrl(target).toEncoded())}, QString(), nullptr);
+    NotOpened notOpened;
+    notOpened.opener = QStandardPaths::findExecutable(QStringLiteral("xdg-open"),
+                                                      UsersVariable("PATH").split(u':', Qt::SkipEmptyParts));
+    if (!notOpened.opener.isEmpty() &&
+        StartUsersProgram(notOpened.opener, {QString::fromUtf8(DefaultHandlerUrl(target).toEncoded())}, QString(),
+                          &notOpened.why))
+        return std::nullopt;
+    return notOpened;
 }
 
 void SetOpenRequestRecorder(std::function<void(const QString&)> recorder) { Recorder() = std::move(recorder); }

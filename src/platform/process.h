@@ -16,6 +16,7 @@
 #include <sys/types.h>
 #include <functional>
 #include <memory>
+#include <optional>
 #include <QString>
 #include <QStringList>
 #include <QUrl>
@@ -28,11 +29,19 @@ class TakingIn;
 // current folder.
 QUrl DefaultHandlerUrl(const QString& target);
 
+// Why a target was not opened: no desktop's opener on the user's PATH (opener
+// empty), or the one found could not be started, in the system's words.
+struct NotOpened {
+    QString opener;
+    QString why;
+};
+
 // Opens a path or an address (one with a scheme, such as "https:" or "mailto:")
 // with its default handler, through the desktop's opener (xdg-open, on the
-// user's PATH) started as a program the user starts, without waiting and
-// without reporting failures; nothing opens where the desktop has no opener.
-void OpenWithDefaultHandler(const QString& target);
+// user's PATH) started as a program the user starts, without waiting. Why not,
+// where the desktop has no opener or it could not be started; nothing once the
+// program's end has begun, when nothing is to be told.
+std::optional<NotOpened> OpenWithDefaultHandler(const QString& target);
 
 // Tests install a recorder that receives each request in place of the desktop;
 // an empty one restores the desktop.
@@ -105,7 +114,7 @@ void EndRunProgram(QProcess& process, StartReport& report);
 // own, bound to nothing of the program's, so that it lives on when the program
 // ends in any way and when a run's guard is killed; and the program deletes
 // nothing of its folder. False when it could not be started, with the system's
-// reason in why where one is given ("execv: Permission denied").
+// reason in why where one is given ("execve: Permission denied").
 bool StartProgram(const QString& program, const QStringList& arguments = {}, QString* why = nullptr);
 
 // Tests install a recorder that receives each start in place of the system and

@@ -1,7 +1,7 @@
 #include "services/LinkLabel.h"
 
 #include "platform/colors.h"
-#include "platform/process.h"
+#include "services/DefaultHandler.h"
 
 #include <QMouseEvent>
 
@@ -16,7 +16,7 @@ LinkLabel::LinkLabel(const QString& caption, QWidget* parent) : QLabel(caption, 
     setCursor(Qt::PointingHandCursor);
 }
 
-void LinkLabel::Open() const { OpenWithDefaultHandler(toolTip()); }
+void LinkLabel::Open() const { OpenOrTell(toolTip(), window()); }
 
 void LinkLabel::mouseReleaseEvent(QMouseEvent* event) {
     QLabel::mouseReleaseEvent(event);

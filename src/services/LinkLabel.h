@@ -12,7 +12,7 @@ class LinkLabel : public QLabel {
 public:
     explicit LinkLabel(const QString& caption, QWidget* parent = nullptr);
 
-    // Opens the tooltip's address, as a click does; the result is not looked at.
+    // Opens the tooltip's address, as a click does; where it cannot be opened, tells why.
     void Open() const;
 
 signals:

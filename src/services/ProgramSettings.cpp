@@ -90,6 +90,13 @@ QString AtFaultText(const OwnFileJudgement::AtFault& place) {
                    QStringLiteral("\n") + place.at;
         return GetMsg(QStringLiteral("Form1"), 109, QStringLiteral("Other accounts may change the folder:")) +
                QStringLiteral("\n") + place.at;
+    case Fault::NotAFolder:
+        return GetMsg(QStringLiteral("Form1"), 121, QStringLiteral("What stands there is not a folder:")) +
+               QStringLiteral("\n") + place.at;
+    case Fault::NotPrivate:
+        return GetMsg(QStringLiteral("Form1"), 122,
+                      QStringLiteral("A runtime folder must be a folder of this account's own, open to it alone "
+                                     "(mode 0700)."));
     case Fault::None:
     case Fault::Unwalked: break;
     }

@@ -9,6 +9,7 @@
 #include "divxbuild/HighlightBitmaps.h"
 #include "divxbuild/MuxerProjectCopy.h"
 #include "platform/files.h"
+#include "support/DesktopWithoutOpener.h"
 
 #include <functional>
 #include <iostream>
@@ -401,6 +402,38 @@ TEST_F(FinalDivXTest, AGoodBuildOpensTheResultDeletesTheEmptyLogAndEmptiesTheWor
     opened.clear();
     Build();
     EXPECT_EQ(opened, QStringList());
+}
+
+// Where no program can open a file (no xdg-open on the user's PATH, or one
+// the system cannot start), F12 with "Run the DivX file after creation" builds
+// the file and then tells once what could not be opened and why; a build that
+// fails tells it of its log in the one box of its failure.
+TEST_F(FinalDivXTest, AFileNoProgramCanOpenIsToldOnceWithWhy) {
+    OpenBuildProject();
+    const QString log = AppPath() + "/project.log";
+    for (const auto opener : {DesktopWithoutOpener::kNone, DesktopWithoutOpener::kNotAProgram}) {
+        SCOPED_TRACE(opener);
+        const DesktopWithoutOpener desktop(opener);
+        for (const bool fails : {false, true}) {
+            SCOPED_TRACE(fails ? "a failed build" : "a build");
+            SetRunAndWaitRecorder([&](const QString& commandLine, WindowStyle) {
+                WriteOutputs(commandLine);
+                if (fails && commandLine.endsWith("FinalDivX.bat")) WriteTestFile(log, "dangling reference\n");
+                return Succeeded();
+            });
+            const qsizetype shownBefore = Dialogs().Shown().size();
+            Dialogs().ExpectMessage(fails ? "Creating final DivX failed at line 8 of " + Work("FinalDivX.bat") +
+                                                ":\r\nthe muxer reported: dangling reference\r\n\r\nThe log: " + log +
+                                                "\r\n\r\n" + desktop.Told(log)
+                                          : desktop.Told(AppPath() + "/project.divx"));
+            Build();
+            Dialogs().VerifyAllShown();
+            EXPECT_EQ(Dialogs().Shown().size(), shownBefore + 1) << "told once";
+            EXPECT_TRUE(FileExists(AppPath() + "/project.divx")) << "built";
+            QFile::remove(AppPath() + "/project.divx");
+            QFile::remove(log);
+        }
+    }
 }
 
 TEST_F(FinalDivXTest, AFailedFinalRunIsToldAndItsLogOpenedNeverTheResult) {

@@ -16,6 +16,7 @@
 #include "platform/files.h"
 #include "platform/runfolder.h"
 #include "support/FatStick.h"
+#include "support/FileFaults.h"
 #include "support/SecondCopy.h"
 #include "support/TestFiles.h"
 
@@ -482,24 +483,47 @@ TEST_F(SharedWorkFolderTest, TheWorkFolderOfAProgramFolderOnFatStaysTheProgramsA
 // which the program made and marked for the account alone (its mark names its
 // name and the folder itself): the first build says that it is no longer used
 // and takes what the program made there, the folder too where nothing else is
-// left, in a "tmp" all may write in and in the program's own. A file of the
-// user's in it stays; one without the program's mark is left as it is, and so
-// is one another copy holds, until a later build. Each is told once.
+// left, in the program's own "tmp" and in one all may write in, which the
+// owner's one box names as the work folder earlier versions shared, what then
+// to do with it depending on whether other accounts still keep theirs there.
+// A file of the user's in it stays. One without the program's mark, or whose
+// mark names another folder (a copy) or is a file of the user's words, or that
+// other accounts may write in, is left as it is and not told of; so is one
+// another copy holds, until a later build. Each is told once.
 TEST_F(SharedWorkFolderTest, TheAccountsWorkFolderOfTheLayoutBeforeGoesWithWhatTheProgramMadeThere) {
     const QString earlier = Tmp() + "/" + QString::number(::geteuid());
     const QString told =
         "The work folder this account used with an earlier version of the program is no longer used:\n" + earlier +
         "\n";
     const QString gone = told + "What the program made there was removed, and the folder with it.";
+    const QString shared =
+        "It is the work folder that earlier versions of the program shared among the accounts, each working in a "
+        "folder of its own there.\n";
+    const QString mark = earlier + "/" + WorkFolderLockName();
+    const auto MarkWith = [&](const QByteArray& words) {
+        WriteTestFile(mark, words);
+        Folder(earlier, 0700);
+    };
     const struct {
         const char* what;
         mode_t tmp;                  // the mode of a tmp of the user's; 0: the program's
         std::function<void()> then;  // done to the earlier folder
         std::optional<QString> box;  // what the first build tells of it
+        QString ownersBox;           // where the owner builds in its own folder: why tmp is not used, and more
         QStringList left;            // in it after, with what each holds; the folder gone where nothing is left
     } cases[] = {
-        {"in a tmp all may write in", 01777, [] {}, gone, {}},
-        {"in the program's tmp", 0, [] {}, gone, {}},
+        {"in a tmp all may write in", 01777, [] {}, std::nullopt, shared + kMoveAway + "\n" + gone, {}},
+        {"in a tmp all may write in, another account's earlier folder beside it",
+         01777,
+         [&] {
+             const QString theirs = Tmp() + QString("/%1.a1B2c3").arg(kOtherAccount);
+             Folder(theirs, 0700);
+             ASSERT_EQ(::chown(QFile::encodeName(theirs).constData(), kOtherAccount, kOtherAccount), 0);
+         },
+         std::nullopt,
+         shared + "It can be removed once the other accounts no longer need theirs in it.\n" + gone,
+         {}},
+        {"in the program's tmp", 0, [] {}, gone, QString(), {}},
         {"with files of the user's in it, one of a work file's shape",
          0,
          [&] {
@@ -507,15 +531,30 @@ TEST_F(SharedWorkFolderTest, TheAccountsWorkFolderOfTheLayoutBeforeGoesWithWhatT
              WriteTestFile(earlier + "/holiday\n.bmp", "the user's picture");
          },
          told + "What the program made there was removed; the folder stays with what else it holds.",
+         QString(),
          {earlier + "/holiday\n.bmp the user's picture", earlier + "/notes.txt the user's"}},
-        {"without the program's mark",
+        {"without the program's mark", 0, [&] { ASSERT_TRUE(QFile::remove(mark)); }, std::nullopt, QString(), {}},
+        {"its mark a file of the user's words",
          0,
-         [&] { ASSERT_TRUE(QFile::remove(earlier + "/" + WorkFolderLockName())); },
+         [&] { MarkWith("the user's words\n"); },
          std::nullopt,
+         QString(),
          {}},
+        {"its mark naming another folder, as a copy's does",
+         0,
+         [&] { MarkWith(QByteArray::number(::geteuid()) + "\n1\n"); },
+         std::nullopt,
+         QString(),
+         {}},
+        {"other accounts may write in it", 0, [&] { Folder(earlier, 0777); }, std::nullopt, QString(), {}},
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(c.what);
+        if (QString(c.what).contains("another account's") && !CanGiveToAnotherAccount()) {
+            std::cout << "[  SKIPPED ] " << c.what << ": only the superuser can give a folder to another account\n";
+            continue;
+        }
+        ResetBuildState();  // a run of its own
         BuildKeepingItsFiles();
         const QString kept = AppPath() + "/earlier";
         ASSERT_TRUE(QDir().rename(Tmp(), kept));
@@ -526,21 +565,23 @@ TEST_F(SharedWorkFolderTest, TheAccountsWorkFolderOfTheLayoutBeforeGoesWithWhatT
         Folder(earlier, 0700);
         struct stat status {};
         ASSERT_EQ(::stat(QFile::encodeName(earlier).constData(), &status), 0);
-        WriteTestFile(earlier + "/" + WorkFolderLockName(),
-                      QByteArray::number(::geteuid()) + "\n" + QByteArray::number(quint64(status.st_ino)) + "\n");
+        WriteTestFile(mark, QByteArray::number(::geteuid()) + "\n" + QByteArray::number(quint64(status.st_ino)) + "\n");
         ASSERT_GT(QDir(earlier).entryList(QDir::Files).size(), 5) << "the files a build kept there";
         c.then();
         const QStringList before = Below(earlier);
-        if (c.tmp != 0) Dialogs().ExpectMessage(OwnFolderBox(kNotMade));
+        if (c.tmp != 0) Dialogs().ExpectMessage(OwnFolderBox(c.ownersBox));
         if (c.box) Dialogs().ExpectMessage(*c.box);
-        for (const char* build : {"the first build", "the next build, which tells nothing"}) {
-            SCOPED_TRACE(build);
+        for (int build = 1; build <= 2; ++build) {
+            SCOPED_TRACE(build == 1 ? "the first build" : "the next build, which tells nothing");
+            const qsizetype shownBefore = Dialogs().Shown().size();
             mnuCreateDivX_Click(*form);
             Dialogs().VerifyAllShown();
+            const int told = build == 1 ? int(c.tmp != 0) + int(c.box.has_value()) : 0;
+            EXPECT_EQ(Dialogs().Shown().size(), shownBefore + told);
             EXPECT_EQ(runs, QStringList({WorkFolder() + "/DoOverlays.bat", WorkFolder() + "/FinalDivX.bat"}));
             runs.clear();
         }
-        if (!c.box) {
+        if (!c.box && c.tmp == 0) {
             EXPECT_EQ(Below(earlier), before) << "left as it was";
         } else {
             EXPECT_EQ(Below(earlier), c.left);
@@ -548,6 +589,58 @@ TEST_F(SharedWorkFolderTest, TheAccountsWorkFolderOfTheLayoutBeforeGoesWithWhatT
         }
         CleanUp();
     }
+}
+
+// The account's work folder of the layout before this one where nothing of it
+// can be changed (a read-only file system, or, for any account but the
+// superuser, a folder it may not write in): the first build says so in the
+// system's words, and that nothing was removed; no build after it in the run
+// tells it again, and the folder stays as it was, marked, for a later run.
+TEST_F(SharedWorkFolderTest, AnEarlierWorkFolderThatCannotBeChangedIsToldOnceAsItStands) {
+    const QString earlier = Tmp() + "/" + QString::number(::geteuid());
+    HoldWorkFolder();
+    ASSERT_TRUE(MakeTestFolder(earlier));
+    // The folder made as that layout made it, with the files a build kept there, then made unchangeable.
+    const auto Make = [&] {
+        struct stat status {};
+        EXPECT_EQ(::stat(QFile::encodeName(earlier).constData(), &status), 0);
+        const QByteArray folderLine = QByteArray::number(quint64(status.st_ino)) + "\n";
+        WriteTestFile(earlier + "/" + WorkFolderLockName(), QByteArray::number(::geteuid()) + "\n" + folderLine);
+        WriteTestFile(earlier + "/.orvelline.build", folderLine + "FinalDivX.bat\n");
+        WriteTestFile(earlier + "/FinalDivX.bat", "kept by its build");
+    };
+    const auto BuildTwice = [&](int error) {
+        const QStringList before = Below(earlier);
+        Dialogs().ExpectMessage(
+            "The work folder this account used with an earlier version of the program is no longer used:\n" + earlier +
+            "\nNothing the program made there could be removed; a later build tries again:\n" + SystemErrorText(error));
+        for (int build = 1; build <= 2; ++build) {
+            SCOPED_TRACE(build);
+            mnuCreateDivX_Click(*form);
+            Dialogs().VerifyAllShown();
+            EXPECT_EQ(runs, QStringList({Tmp() + "/DoOverlays.bat", Tmp() + "/FinalDivX.bat"}));
+            runs.clear();
+        }
+        EXPECT_EQ(Dialogs().Shown().size(), 1) << "told once";
+        EXPECT_EQ(Below(earlier), before) << "as it was";
+        return true;
+    };
+    if (::geteuid() != 0) {
+        Folder(earlier, 0700);
+        Make();
+        Folder(earlier, 0500);
+        BuildTwice(EACCES);
+        Folder(earlier, 0700);
+        return;
+    }
+    const std::optional<bool> tried = InSmallFileSystemOfThisThread(
+        earlier,
+        [&] {
+            Make();
+            return RemountReadOnly(earlier) && BuildTwice(EROFS);
+        },
+        "64k,mode=0700");
+    if (!tried) GTEST_SKIP() << "no file system of the test's own can be made here";
 }
 
 // The account's work folder of the layout before this one that another copy

@@ -6,6 +6,8 @@
 #include "platform/paths.h"
 #include "platform/process.h"
 #include "services/PropertyBag.h"
+#include "support/DesktopWithoutOpener.h"
+#include "support/DialogScript.h"
 #include "support/TestFiles.h"
 #include "support/TestInput.h"
 #include "support/TestWindows.h"
@@ -80,6 +82,17 @@ TEST(TextFormatCommands, LinkClickOpensItsTextAndTheHandShowsOverIt) {
     EXPECT_TRUE(requests.targets.isEmpty());
     viewer->Picture1_MouseUp(1, 0, 3, 5);
     EXPECT_EQ(requests.targets, QStringList{"https://example.org/a b"});
+}
+
+// Where no program can open a link's address, its click tells once what and why.
+TEST(TextFormatCommands, ALinkNothingCanOpenIsToldWithWhy) {
+    auto viewer = MakeViewer();
+    viewer->SetText("[w]https://example.org/a b[/w] and more");
+    const DesktopWithoutOpener desktop(DesktopWithoutOpener::kNone);
+    Dialogs().ExpectMessage(desktop.Told("https://example.org/a b"));
+    viewer->Picture1_MouseUp(1, 0, 3, 5);
+    Dialogs().VerifyAllShown();
+    EXPECT_EQ(Dialogs().Shown().size(), 1);
 }
 
 TEST(TextFormatCommands, CanvasEventsReachTheHostAndTheHandlers) {

@@ -26,10 +26,12 @@
 #include <unistd.h>
 #include <csignal>
 #include <functional>
+#include <iostream>
 #include <QComboBox>
 #include <QCryptographicHash>
 #include <QDirIterator>
 #include <QFileDialog>
+#include <QLibrary>
 #include <QLineEdit>
 #include <QStandardPaths>
 #include <vector>
@@ -49,6 +51,11 @@ QString SettingsFileIn(const QString& configuration) { return configuration + "/
 uid_t OwnerOf(const QString& path) {
     struct stat status {};
     return ::stat(QFile::encodeName(path).constData(), &status) == 0 ? status.st_uid : uid_t(-1);
+}
+
+mode_t ModeOf(const QString& path) {
+    struct stat status {};
+    return ::stat(QFile::encodeName(path).constData(), &status) == 0 ? status.st_mode & 07777 : 0;
 }
 
 bool OthersMayWrite(const QString& path) {
@@ -100,8 +107,9 @@ protected:
 // the logging rules Qt reads at its start, under that name, then from
 // another), at a read-only folder, at a file, and with a home it may not
 // write: its settings file is its own, under ~/.config where the value is not
-// an absolute path, begun from the owner's and told at its first start; where
-// it cannot be made, the start says so in a box. The third account's files
+// an absolute path, begun from the owner's and told at its first start, in
+// folders open to it alone that its start made whatever its umask (000 here);
+// where it cannot be made, the start says so in a box. The third account's files
 // are never opened, by the program or by Qt, nothing is made where the
 // program was started, and the owner's file stays as it was.
 TEST_F(AccountSettingsTest, TheBuiltProgramKeepsTheAccountsSettingsInAFileOfItsOwnWhereverItStarts) {
@@ -163,7 +171,10 @@ TEST_F(AccountSettingsTest, TheBuiltProgramKeepsTheAccountsSettingsInAFileOfItsO
          false,
          {elsewhere}},
         {"a home it may not write",
-         XdgUnset,
+         // nor keep a runtime folder in
+         [](const QString&) {
+             return QStringList{"--unset=XDG_CONFIG_HOME", "--unset=XDG_RUNTIME_DIR"};
+         },
          [](const QString& home) { ASSERT_TRUE(MakeTestFolder(home)); },
          ".config",
          false,
@@ -181,7 +192,11 @@ TEST_F(AccountSettingsTest, TheBuiltProgramKeepsTheAccountsSettingsInAFileOfItsO
             SCOPED_TRACE(c.from[start].toStdString());
             FileEvents ownersEvents(owners);
             QProcess program;
-            ASSERT_TRUE(StartBuiltAsTheAccount(program, c.from[start], AsAccount(kAccount, home, c.environment(home))));
+            const mode_t umaskBefore = ::umask(0);  // the program takes it as it starts
+            const bool started =
+                StartBuiltAsTheAccount(program, c.from[start], AsAccount(kAccount, home, c.environment(home)));
+            ::umask(umaskBefore);
+            ASSERT_TRUE(started);
             if (start == 0) {  // told where its settings are kept, or why they cannot be
                 EXPECT_TRUE(WaitUntilItWaitsAtAMessageAfterTheFile(program, ownersEvents));
                 program.kill();
@@ -195,6 +210,8 @@ TEST_F(AccountSettingsTest, TheBuiltProgramKeepsTheAccountsSettingsInAFileOfItsO
             }
             EXPECT_EQ(OwnerOf(own), kAccount);
             EXPECT_FALSE(OthersMayWrite(own));
+            for (const QString& made : {QFileInfo(own).path(), QFileInfo(QFileInfo(own).path()).path()})
+                EXPECT_EQ(ModeOf(made), 0700u) << made.toStdString();
             if (start == 0) EXPECT_EQ(ReadTestFile(own), kOwnersSettings) << "begun as a copy of the owner's";
             else
                 EXPECT_TRUE(ReadTestFile(own).contains("[RecentFiles]")) << "written at its Exit";
@@ -1034,7 +1051,7 @@ QStringList AsTheAccountWithItsHome(const QString& home, const QString& theirs, 
     return WithMounts({AccountListWith(list, {{kTheAccount, home}, {kTheirs, theirs}})}) +
            AsUser(kTheAccount, "--clear-groups",
                   QStringList{"--unset=XDG_CONFIG_HOME", "--unset=XDG_CACHE_HOME", "HOME=" + home,
-                              "TMPDIR=" + home + "-temporary", "XDG_RUNTIME_DIR=" + home + "-temporary"} +
+                              "TMPDIR=" + home + "-temporary", "XDG_RUNTIME_DIR=" + home} +
                       environment);
 }
 
@@ -1192,6 +1209,18 @@ QString NotGiven(const QString& folder, const QString& why) {
 
 QString OthersChange(const QString& folder) { return "Other accounts may change the folder:\n" + folder; }
 
+const QString kNotPrivate = "A runtime folder must be a folder of this account's own, open to it alone (mode 0700).";
+
+// Reads a setting as GSettings reads it through dconf, as the GTK theme of the
+// process does: dconf opens a flag of its own in the runtime folder for
+// writing. Nothing where dconf is not installed.
+void ReadADconfSetting() {
+    QLibrary dconf("dconf", 1);
+    const auto clientNew = reinterpret_cast<void* (*)()>(dconf.resolve("dconf_client_new"));
+    const auto read = reinterpret_cast<void* (*)(void*, const char*)>(dconf.resolve("dconf_client_read"));
+    if (clientNew && read) read(clientNew(), "/org/gnome/desktop/interface/font-name");
+}
+
 const FoldersNotGiven kFoldersNotGiven[] = {
     {"the cache and data folders all may write, and the default of the data folder the account's that all may write",
      [](const QString& home, const QString& folder) {
@@ -1205,11 +1234,56 @@ const FoldersNotGiven kFoldersNotGiven[] = {
          return NotGiven(folder + "/cache", OthersChange(folder + "/cache")) +
                 "\n\nThey use this folder of the account's instead:\n" + home + "/.cache\n\n" +
                 NotGiven(folder + "/data", OthersChange(folder + "/data")) + "\n\n" +
-                NotGiven(home + "/.local/share", OthersChange(home + "/.local")) +
+                NotGiven(home + "/.local/share", OthersChange(home + "/.local")) + "\n\n" +
+                NotGiven(home + "/.local/state", OthersChange(home + "/.local")) +
                 "\n\nMake it writable by this account alone:\nchmod go-w '" + home + "/.local'";
      },
      [](const QString& home) {
-         return QMap<QString, QString>{{"XDG_CACHE_HOME", home + "/.cache"}, {"XDG_DATA_HOME", "/dev/null"}};
+         return QMap<QString, QString>{
+             {"XDG_CACHE_HOME", home + "/.cache"}, {"XDG_DATA_HOME", "/dev/null"}, {"XDG_STATE_HOME", "/dev/null"}};
+     }},
+    {"the cache folder a file",
+     [](const QString& home, const QString&) {
+         PlaceOwnSettings(home + "/.config");
+         WriteTestFile(home + "/cachefile.txt", "the account's");
+         EXPECT_TRUE(GiveTo(home + "/cachefile.txt", kTheAccount, 0600));
+         return QStringList{"XDG_CACHE_HOME=" + home + "/cachefile.txt"};
+     },
+     [](const QString& home, const QString&) {
+         return NotGiven(home + "/cachefile.txt", "What stands there is not a folder:\n" + home + "/cachefile.txt") +
+                "\n\nThey use this folder of the account's instead:\n" + home + "/.cache";
+     },
+     [](const QString& home) {
+         return QMap<QString, QString>{{"XDG_CACHE_HOME", home + "/.cache"}};
+     }},
+    {"the runtime folder all may write, where another account put a link to the account's notes in place of "
+     "dconf's flag",
+     [](const QString& home, const QString& folder) {
+         PlaceOwnSettings(home + "/.config");
+         MakeFolderOfTheSuperuser(folder + "/runtime", 01777);
+         PlaceLink(home + "/notes.txt", folder + "/runtime/dconf/user", kTheirs);
+         EXPECT_TRUE(GiveTo(folder + "/runtime/dconf", kTheirs, 0755));
+         return QStringList{"XDG_RUNTIME_DIR=" + folder + "/runtime"};
+     },
+     [](const QString&, const QString& folder) {
+         return NotGiven(folder + "/runtime", OthersChange(folder + "/runtime"));
+     },
+     [](const QString&) {
+         return QMap<QString, QString>{{"XDG_RUNTIME_DIR", QString()}};
+     },
+     true,
+     {},
+     [](const QString& home) { return home + "/notes.txt"; }},
+    {"the runtime folder the account's own, open to others' reading",
+     [](const QString& home, const QString&) {
+         PlaceOwnSettings(home + "/.config");
+         EXPECT_TRUE(MakeTestFolder(home + "/runtime"));
+         EXPECT_TRUE(GiveTo(home + "/runtime", kTheAccount, 0755));
+         return QStringList{"XDG_RUNTIME_DIR=" + home + "/runtime"};
+     },
+     [](const QString& home, const QString&) { return NotGiven(home + "/runtime", kNotPrivate); },
+     [](const QString&) {
+         return QMap<QString, QString>{{"XDG_RUNTIME_DIR", QString()}};
      }},
     {"Qt's dialog settings the superuser's, in the account's own configuration folder",
      [](const QString& home, const QString&) {
@@ -1254,10 +1328,13 @@ const FoldersNotGiven kFoldersNotGiven[] = {
 }  // namespace
 
 // The start of the account's copy where the process is not given folders of
-// the account's (cache and data folders others may change, and their
-// defaults too; one of Qt's own files another account's; the configuration
-// folder its group shares with another account): one box tells each folder or
-// file not used and why, with the settings file's refusal where there is one,
+// the account's (cache, data and state folders others may change, and their
+// defaults too; a cache folder that is a file; a runtime folder all may
+// write, where another account put a link in place of dconf's flag, or one of
+// the account's that others may read; one of Qt's own files another
+// account's; the configuration folder its group shares with another account):
+// one box tells each folder or file not used and why, with the settings
+// file's refusal where there is one,
 // what is used instead, and the one command that mends every folder of the
 // account's at fault; the account's own settings are read wherever they stay
 // its own. Nothing is told again in the run.
@@ -1276,13 +1353,19 @@ TEST_F(AccountSettingsTest, TheStartTellsInOneBoxEachFolderItDoesNotUseAndWhatMe
         for (auto variable = given.begin(); variable != given.end(); ++variable)
             EXPECT_EQ(qEnvironmentVariable(variable.key().toLatin1().constData()), variable.value())
                 << variable.key().toStdString();
+        if (given.contains("XDG_CACHE_HOME")) {
+            EXPECT_EQ(CacheFolder(), given["XDG_CACHE_HOME"]) << "where it builds";
+        }
         QFileDialog(nullptr, "Open", QDir::homePath());  // which reads Qt's settings and writes them
-        form->Item("mnuHelpOnTop")->trigger();           // a settings write
+        ReadADconfSetting();
+        form->Item("mnuHelpOnTop")->trigger();  // a settings write
         EXPECT_TRUE(form->close());
         EXPECT_EQ(Dialogs().Shown().size(), 1) << "one box";
         return;
     }
     if (const std::optional<std::string> why = NoOtherAccounts()) GTEST_SKIP() << *why;
+    if (!QLibrary("dconf", 1).load())
+        std::cout << "[  SKIPPED ] no setting read through dconf, which is not installed (libdconf1)\n";
     ShareProgramFolder();
     WriteProgramFile("English.Orvelline.exe.xml", "<Language/>");
     int number = 0;
@@ -1296,12 +1379,11 @@ TEST_F(AccountSettingsTest, TheStartTellsInOneBoxEachFolderItDoesNotUseAndWhatMe
         std::optional<FileEvents> unopened;
         if (const QString file = c.unopened(home); !file.isEmpty()) unopened.emplace(file);
         ExpectPassed(*StartSecondCopy(
-            WithMounts(mounts) +
-            AsUser(kTheAccount, "--clear-groups",
-                   QStringList{"--unset=XDG_CONFIG_HOME", "--unset=XDG_CACHE_HOME", "HOME=" + home,
-                               "TMPDIR=" + home + "-temporary", "XDG_RUNTIME_DIR=" + home + "-temporary",
-                               QString("%1=%2").arg(kAccountCase).arg(number)} +
-                       environment)));
+            WithMounts(mounts) + AsUser(kTheAccount, "--clear-groups",
+                                        QStringList{"--unset=XDG_CONFIG_HOME", "--unset=XDG_CACHE_HOME", "HOME=" + home,
+                                                    "TMPDIR=" + home + "-temporary", "XDG_RUNTIME_DIR=" + home,
+                                                    QString("%1=%2").arg(kAccountCase).arg(number)} +
+                                            environment)));
         if (unopened) { EXPECT_EQ(unopened->Opened(), 0) << "neither read nor written"; }
         ++number;
     }

@@ -262,11 +262,11 @@ TEST_F(Form1CommandsTest, AConverterThatCannotBeStartedIsToldWithTheReason) {
     const struct {
         const char* what;
         QFileDevice::Permissions permissions;
-        QString why;  // as Qt's process tells it: in Qt's own words for a few errors
+        QString why;  // the call that failed, and the system's words
     } cases[] = {
-        {"not executable", QFileDevice::ReadOwner | QFileDevice::WriteOwner, "execv: " + qt_error_string(EACCES)},
+        {"not executable", QFileDevice::ReadOwner | QFileDevice::WriteOwner, "execve: " + SystemErrorText(EACCES)},
         {"no program", QFileDevice::ReadOwner | QFileDevice::WriteOwner | QFileDevice::ExeOwner,
-         "execv: " + qt_error_string(ENOEXEC)},
+         "execve: " + SystemErrorText(ENOEXEC)},
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(c.what);

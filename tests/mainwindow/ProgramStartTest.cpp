@@ -291,3 +291,31 @@ TEST(ProgramStartX11, ItsWindowPaintsWhenTheAccountIsAtItsLimitOfProcessesAsItSh
     others.closeWriteChannel();  // they end, and their shell with them
     EXPECT_TRUE(others.waitForFinished(kProcessWaitMs));
 }
+
+// Logging rules others may write in the account's own configuration folder,
+// which the start keeps from Qt, and there too the desktop's settings that
+// the KDE theme Qt picks on a KDE desktop reads as the application is made:
+// the theme reads them, as where the rules are the account's own, and Qt never
+// opens the rules. They are kept from Qt for only as long as it reads them.
+TEST(ProgramStartX11, RulesKeptFromQtHideNothingElseOfTheConfigurationFolder) {
+    if (QGuiApplication::platformName() != "xcb")
+        GTEST_SKIP() << "needs an X11 session; the mainwindow_x11 test runs it under xvfb-run";
+    CopyProgramData(QString());  // before the watch on the language file
+    const QString configuration = AppPath() + "/config";
+    const QString rules = configuration + "/QtProject/qtlogging.ini", desktop = configuration + "/kdeglobals";
+    ASSERT_TRUE(MakeTestFolder(QFileInfo(rules).path()));
+    WriteTestFile(rules, "[Rules]\n*.debug=true\n");
+    ASSERT_TRUE(QFile::setPermissions(
+        rules, QFileDevice::ReadOwner | QFileDevice::WriteOwner | QFileDevice::ReadOther | QFileDevice::WriteOther));
+    WriteTestFile(desktop, "[General]\nfont=Sans Serif,9,-1,5,50,0,0,0,0,0\n");
+    FileEvents rulesEvents(rules), desktopEvents(desktop), language(ProgramFilePath("English.Orvelline.exe.xml"));
+    QProcess program;
+    ASSERT_TRUE(LaunchBuiltProgram(program, std::nullopt,
+                                   {"env", "QT_QPA_PLATFORM=xcb", "XDG_CURRENT_DESKTOP=KDE", "KDE_SESSION_VERSION=5",
+                                    "XDG_CONFIG_HOME=" + configuration}));
+    EXPECT_EQ(StopsAtAMessage(program, language), std::optional<bool>(true)) << "the start tells of the rules";
+    program.kill();
+    program.waitForFinished(kProcessWaitMs);
+    EXPECT_GT(desktopEvents.Opened(), 0) << "the theme reads the desktop's settings";
+    EXPECT_EQ(rulesEvents.Opened(), 0);
+}

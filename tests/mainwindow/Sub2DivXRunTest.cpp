@@ -3,7 +3,8 @@
 // folder of the program's, and it lives on when the program ends, however it
 // ends, with what it writes where it runs kept there. Like the player the
 // desktop opens a finished file with, it gets the environment the user started
-// the program with, whatever folders the program's start gave itself.
+// the program with, entry by entry, whatever folders the program's start gave
+// itself.
 
 #include "mainwindow/Form1Fixture.h"
 #include "platform/app.h"
@@ -17,7 +18,9 @@
 #include "support/SecondCopy.h"
 
 #include <signal.h>
+#include <unistd.h>
 #include <algorithm>
+#include <csignal>
 #include <ostream>
 #include <QApplication>
 #include <QDir>
@@ -111,28 +114,47 @@ protected:
     }
 
     // A program of the user's at path that keeps the environment it was
-    // started with beside itself ("path.environ"), then tells its name.
+    // started with beside itself ("path.environ"), then tells its name; by paths
+    // alone, as a shell takes the last of two PATHs.
     static void InstallEnvironmentKeeper(const QString& path) {
         ASSERT_TRUE(QDir().mkpath(QFileInfo(path).path()));
-        WriteTestProgram(path, "#!/bin/sh\ncat /proc/$$/environ >\"$0.environ\"\necho \"${0##*/}\" >'" +
+        WriteTestProgram(path, "#!/bin/sh\n/bin/cat /proc/$$/environ >\"$0.environ\"\necho \"${0##*/}\" >'" +
                                    QFile::encodeName(AppPath()) + "/told'\n");
     }
-
-    // The variables of an environment as /proc keeps it, in order.
-    static QByteArrayList Variables(const QString& environ) {
-        QByteArrayList variables = ReadTestFile(environ).split('\0');
-        variables.removeAll(QByteArray());
-        std::sort(variables.begin(), variables.end());
-        return variables;
-    }
 };
+
+// Starts the second copy in environment, entry by entry, as a program started
+// so gets it: a variable named twice and an entry without "=" among them, in
+// their order, where a QProcess would give each variable one value, sorted.
+std::unique_ptr<QProcess> StartSecondCopyIn(QByteArrayList environment) {
+    const ::testing::TestInfo& test = *::testing::UnitTest::GetInstance()->current_test_info();
+    QByteArrayList command{QFile::encodeName(QCoreApplication::applicationFilePath()),
+                           QStringLiteral("--gtest_filter=%1.%2").arg(test.test_suite_name(), test.name()).toUtf8()};
+    // Made before the fork: the child only starts the copy.
+    std::vector<char*> arguments, entries;
+    for (QByteArray& word : command) arguments.push_back(word.data());
+    for (QByteArray& entry : environment) entries.push_back(entry.data());
+    arguments.push_back(nullptr);
+    entries.push_back(nullptr);
+    auto copy = std::make_unique<QProcess>();
+    copy->setChildProcessModifier([&arguments, &entries] {
+        for (const int signal : {SIGXFSZ, SIGTERM, SIGHUP, SIGINT}) std::signal(signal, SIG_DFL);
+        ::execve(arguments[0], arguments.data(), entries.data());
+    });
+    copy->setProcessChannelMode(QProcess::MergedChannels);
+    copy->start(QFile::decodeName(command[0]), {QString::fromUtf8(command[1])});
+    EXPECT_TRUE(copy->waitForStarted());
+    return copy;
+}
 
 }  // namespace
 
 // The program's start gives itself the account's home and drops the folders
 // of $XDG_CONFIG_DIRS and $XDG_DATA_DIRS that all may write, telling so once:
-// the subtitle converter and the desktop's opener of a finished file still get
-// the environment the program was started with, byte for byte.
+// the subtitle converter and the desktop's opener of a finished file, found on
+// the first of two PATHs as a shell finds it, still get the environment the
+// program was started with, byte for byte: a variable named twice, an entry
+// without "=" and the order of all as they came.
 TEST_F(UsersProgramsTest, ProgramsTheUserStartsGetTheEnvironmentTheProgramWasStartedWith) {
     const QString open = AppPath() + "/open";
     if (IsSecondCopy()) {
@@ -156,14 +178,31 @@ TEST_F(UsersProgramsTest, ProgramsTheUserStartsGetTheEnvironmentTheProgramWasSta
     const QString converter = AppPath() + "/Sub2DivX.exe", opener = AppPath() + "/bin/xdg-open";
     InstallEnvironmentKeeper(converter);
     InstallEnvironmentKeeper(opener);
-    ExpectPassed(*StartSecondCopy({"env", "PATH=" + AppPath() + "/bin:" + qEnvironmentVariable("PATH"),
-                                   "HOME=" + AppPath() + "/elsewhere", "XDG_CONFIG_HOME=" + AppPath() + "/config",
-                                   "XDG_DATA_HOME=" + AppPath() + "/data", "XDG_CONFIG_DIRS=" + open + ":/etc/xdg",
-                                   "XDG_DATA_DIRS=" + open + ":/usr/share"}));
+    const QByteArray folder = QFile::encodeName(AppPath()), shared = QFile::encodeName(open);
+    const QByteArrayList set{QByteArray(kSharedProgramFolder) + "=" + folder,
+                             "TMPDIR=" + folder,
+                             "HOME=" + folder + "/elsewhere",
+                             "XDG_CONFIG_HOME=" + folder + "/config",
+                             "XDG_DATA_HOME=" + folder + "/data",
+                             "XDG_STATE_HOME=" + folder + "/state",
+                             "XDG_RUNTIME_DIR=" + folder,
+                             "XDG_CONFIG_DIRS=" + shared + ":/etc/xdg",
+                             "XDG_DATA_DIRS=" + shared + ":/usr/share"};
+    QByteArrayList environment{"ORVELLINE_TWICE=first", "PATH=" + folder + "/bin:" + qgetenv("PATH")};
+    for (char** entry = environ; *entry; ++entry) {
+        const QByteArray name = QByteArray(*entry).split('=').first() + '=';
+        if (name != "PATH=" &&
+            std::none_of(set.begin(), set.end(), [&](const QByteArray& e) { return e.startsWith(name); }))
+            environment << *entry;
+    }
+    environment << set << "ORVELLINE_WITHOUT_VALUE"
+                << "ORVELLINE_TWICE=second"
+                << "PATH=/nowhere";
+    ExpectPassed(*StartSecondCopyIn(environment));
     const QStringList started{told.Next(), told.Next()};
     EXPECT_TRUE(started.contains("Sub2DivX.exe") && started.contains("xdg-open")) << started.join(' ').toStdString();
-    const QByteArrayList given = Variables(AppPath() + "/copy.environ");
-    EXPECT_TRUE(given.contains("HOME=" + QFile::encodeName(AppPath()) + "/elsewhere"));
-    EXPECT_EQ(Variables(converter + ".environ"), given);
-    EXPECT_EQ(Variables(opener + ".environ"), given);
+    const QByteArray given = ReadTestFile(AppPath() + "/copy.environ");
+    EXPECT_EQ(given, environment.join('\0') + '\0') << "the copy started as it was asked";
+    EXPECT_EQ(ReadTestFile(converter + ".environ"), given);
+    EXPECT_EQ(ReadTestFile(opener + ".environ"), given);
 }

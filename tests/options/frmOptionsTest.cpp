@@ -569,7 +569,8 @@ TEST_F(frmOptionsTest, PagesAndFramesCarryTheirCaptionsAndIndexes) {
 // The boxes that empty the work folder keep their captions' words, the
 // language file's among them, and name between the quotes the work folder
 // this account builds in: "tmp" in the program folder, where its owner can use
-// it, else the account's own under its cache folder, whatever its name holds.
+// it, else the account's own under its cache folder, whatever its name holds,
+// as the account's folders name it: a link there is named as the user made it.
 TEST_F(frmOptionsTest, TheBoxesThatEmptyTheWorkFolderNameTheOneThisAccountWorksIn) {
     const QString tmp = AppPath() + "/tmp", cache = AppPath() + "/Tom & Jerry";
     const struct {
@@ -585,6 +586,13 @@ TEST_F(frmOptionsTest, TheBoxesThatEmptyTheWorkFolderNameTheOneThisAccountWorksI
              qputenv("XDG_CACHE_HOME", QFile::encodeName(cache));
          },
          AppPath() + "/Tom && Jerry/Orvelline/tmp"},
+        {"tmp a file of the user's, the account's work folder a link to the user's documents",
+         [&] {
+             WriteTestFile(tmp, "the user's");
+             ASSERT_TRUE(MakeTestFolder(AppPath() + "/Documents") && MakeTestFolder(TestCacheHome() + "/Orvelline"));
+             ASSERT_TRUE(QFile::link(AppPath() + "/Documents", TestCacheHome() + "/Orvelline/tmp"));
+         },
+         TestCacheHome() + "/Orvelline/tmp"},
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(c.what);
@@ -600,6 +608,7 @@ TEST_F(frmOptionsTest, TheBoxesThatEmptyTheWorkFolderNameTheOneThisAccountWorksI
             EXPECT_EQ(box->property("Caption").toString(), caption.arg("<program's folder>\\tmp"));
         }
         QFile::remove(tmp);
+        QFile::remove(TestCacheHome() + "/Orvelline/tmp");
         qputenv("XDG_CACHE_HOME", QFile::encodeName(TestCacheHome()));
     }
     WriteProgramFile("English.Orvelline.exe.xml",
@@ -607,6 +616,46 @@ TEST_F(frmOptionsTest, TheBoxesThatEmptyTheWorkFolderNameTheOneThisAccountWorksI
                      "löschen\"/></L>");
     LoadStartupLang();
     EXPECT_EQ(Open()->chkDeleteTemp->text(), "Alle Dateien in \"" + tmp + "\" löschen");
+}
+
+// Whatever the length of the work folder's path, each box that names it shows
+// its whole caption on the lines it needs, the rows below it make way, and
+// the window holds them all.
+TEST_F(frmOptionsTest, TheBoxesThatNameTheWorkFolderShowItWholeWhateverItsLength) {
+    const QString tmp = AppPath() + "/tmp";
+    const QString caches[] = {
+        TestCacheHome(),
+        AppPath() + "/a folder of the user's with a rather long name/and another one below it/cache",
+        AppPath() + "/" + QString(150, u'x') + "/" + QString(120, u'y') + "/cache/with/many/levels/of/folders",
+    };
+    for (const QString& cache : caches) {
+        SCOPED_TRACE(cache.size());
+        WriteTestFile(tmp, "the user's");
+        qputenv("XDG_CACHE_HOME", QFile::encodeName(cache));
+        const auto dialog = Open();
+        QWidget* page = dialog->fmOptions[0];
+        const QList<QWidget*> rows{
+            dialog->chkRunDivX,          dialog->chkDeleteDivX, dialog->chkDeleteBmp, dialog->chkAddPauseDivX,
+            dialog->chkAddPauseOverlays, dialog->chkDeleteTemp, dialog->chkErrors,    dialog->Combo1};
+        for (QCheckBox* box : {dialog->chkDeleteDivX, dialog->chkDeleteBmp, dialog->chkDeleteTemp}) {
+            ASSERT_TRUE(box->text().contains(cache));
+            // It takes at least the lines its caption would fill laid end to end.
+            const QFontMetrics metrics(box->font());
+            const int lines = (metrics.horizontalAdvance(box->text()) + box->width() - 1) / box->width();
+            EXPECT_GE(box->height(), lines * metrics.height()) << box->objectName().toStdString();
+        }
+        for (qsizetype k = 0; k < rows.size(); ++k) {
+            EXPECT_TRUE(page->rect().contains(rows[k]->geometry())) << rows[k]->objectName().toStdString();
+            if (k > 0) {
+                EXPECT_GT(rows[k]->y(), rows[k - 1]->geometry().bottom()) << rows[k]->objectName().toStdString();
+            }
+        }
+        EXPECT_TRUE(dialog->rect().contains(page->geometry()));
+        EXPECT_GT(dialog->OKButton->y(), dialog->TabPane->geometry().bottom());
+        EXPECT_TRUE(dialog->rect().contains(dialog->OKButton->geometry()));
+        QFile::remove(tmp);
+    }
+    qputenv("XDG_CACHE_HOME", QFile::encodeName(TestCacheHome()));
 }
 
 // The options reach a menu open on the canvas at once: its buttons, its guide

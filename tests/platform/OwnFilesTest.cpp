@@ -1,7 +1,8 @@
 // The walk that judges a file the account's own: one that cannot finish,
 // whichever of its steps fails and however, judges nothing the account's own
-// and says where and why; and a folder its group may write is the account's
-// own only where the group holds no other account.
+// and says where and why; what is no folder is no folder of the account's;
+// and a folder its group may write is the account's own only where the group
+// holds no other account.
 
 #include "platform/app.h"
 #include "platform/files.h"
@@ -158,6 +159,36 @@ TEST(OwnFiles, AWalkThatCannotFinishJudgesNothingTheAccountsOwn) {
     const QString tooLong = own + "/" + QString(300, u'n') + "/settings.ini";
     EXPECT_TRUE(Unwalked(JudgeOwnFile(tooLong, {own}), QFileInfo(tooLong).path(), ENAMETOOLONG));
     if (noFilters) GTEST_SKIP() << "the system refuses the filters that fail a look or a link's read";
+}
+
+// What stands at a folder's place and is no folder (a file, there or on the
+// way) is at fault for a folder, which nothing can be kept in; on the way to
+// a file it is the file's place still to be made, whose writer tells why it
+// cannot be. Nothing there yet is the account's to make.
+TEST(OwnFiles, WhatIsNoFolderIsAtFaultAsAFolderNotOnTheWayToAFile) {
+    const QString own = AppPath() + "/own", file = own + "/cachefile.txt";
+    ASSERT_TRUE(MakeTestFolder(own));
+    WriteTestFile(file, "the account's");
+    const struct {
+        const char* what;
+        OwnFileJudgement judged;
+        Fault fault;
+        bool missing;
+    } cases[] = {
+        {"a file as a folder", JudgeOwnFolder(file, {own}), Fault::NotAFolder, false},
+        {"a folder below a file", JudgeOwnFolder(file + "/Orvelline", {own}), Fault::NotAFolder, false},
+        {"a file below a file", JudgeOwnFile(file + "/Orvelline.ini", {own}), Fault::None, true},
+        {"a folder not there yet", JudgeOwnFolder(own + "/cache", {own}), Fault::None, true},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.what);
+        EXPECT_EQ(c.judged.fault, c.fault);
+        EXPECT_EQ(c.judged.missing, c.missing);
+        if (c.fault == Fault::NotAFolder) {
+            EXPECT_EQ(c.judged.at, file);
+            EXPECT_TRUE(c.judged.reached.isEmpty());
+        }
+    }
 }
 
 namespace {

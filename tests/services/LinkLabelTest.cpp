@@ -1,5 +1,7 @@
 #include "platform/process.h"
 #include "services/LinkLabel.h"
+#include "support/DesktopWithoutOpener.h"
+#include "support/DialogScript.h"
 #include "support/TestWindows.h"
 
 #include <gtest/gtest.h>
@@ -33,4 +35,20 @@ TEST(LinkLabel, IsBlueWithTheHandAndAClickOpensItsTooltip) {
     EXPECT_EQ(opened, QStringList{"https://example.org/page"});
     EXPECT_EQ(clicks, 1);
     SetOpenRequestRecorder(nullptr);
+}
+
+// Where no program can open the address (no xdg-open on the user's PATH, or
+// one the system cannot start), a click tells once what and why.
+TEST(LinkLabel, AClickThatNothingCanOpenTellsWhatAndWhy) {
+    for (const auto opener : {DesktopWithoutOpener::kNone, DesktopWithoutOpener::kNotAProgram}) {
+        SCOPED_TRACE(opener);
+        const DesktopWithoutOpener desktop(opener);
+        LinkLabel link("a link");
+        link.resize(60, 13);
+        link.setToolTip("https://example.org/page");
+        Dialogs().ExpectMessage(desktop.Told("https://example.org/page"));
+        Release(link, {5, 5});
+        Dialogs().VerifyAllShown();
+    }
+    EXPECT_EQ(Dialogs().Shown().size(), 2);
 }

@@ -15,6 +15,7 @@
 #include <csignal>
 #include <optional>
 #include <QDeadlineTimer>
+#include <QDir>
 #include <QFile>
 #include <QFileInfo>
 #include <QProcess>
@@ -122,13 +123,24 @@ inline bool LaunchBuiltProgram(QProcess& program, std::optional<rlim_t> fileSize
                   "the guard was not copied to " + guard.toStdString());
     QProcessEnvironment environment = QProcessEnvironment::systemEnvironment();
     environment.insert("QT_QPA_PLATFORM", "offscreen");
+    // Its runtime folder is one in the program folder, the account's own and
+    // open to it alone, as the start judges a runtime folder (the test run's
+    // own lies in a folder all may write in); a launcher that starts another
+    // account gives it one of its own.
+    const QString runtime = TestProgramFolder() + "/runtime";
+    EXPECT_TRUE(
+        QDir().mkpath(runtime) &&
+        QFile::setPermissions(runtime, QFileDevice::ReadOwner | QFileDevice::WriteOwner | QFileDevice::ExeOwner));
+    environment.insert("XDG_RUNTIME_DIR", runtime);
     // Started as the test's own account, the program's process keeps its
-    // configuration and data, as its cache, in the test's program folder:
-    // the home of the account's record may not be the account's own (inside
-    // a user namespace of its own, the superuser's), which its start tells.
+    // configuration, data and state, as its cache, in the test's program
+    // folder: the home of the account's record may not be the account's own
+    // (inside a user namespace of its own, the superuser's), which its start
+    // tells.
     if (launcher.isEmpty()) {
         environment.insert("XDG_CONFIG_HOME", TestProgramFolder() + "/config");
         environment.insert("XDG_DATA_HOME", TestProgramFolder() + "/data");
+        environment.insert("XDG_STATE_HOME", TestProgramFolder() + "/state");
     }
     program.setProcessEnvironment(environment);
     program.setProcessChannelMode(QProcess::MergedChannels);
