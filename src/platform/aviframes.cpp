@@ -2,6 +2,7 @@
 
 #include "platform/paths.h"
 
+#include <malloc.h>
 #include <algorithm>
 #include <cstring>
 #include <limits>
@@ -27,6 +28,17 @@ int64_t TimeAfter(int64_t time, int64_t latest) {
     if (2 * after > kParserTimesPerSecond) return after - kParserTimesPerSecond;
     if (2 * after <= -kParserTimesPerSecond) return after + kParserTimesPerSecond;
     return after;
+}
+
+// Gives the system back the memory freed and kept by the allocator. Each
+// thread that decodes allocates from an arena of its own, which keeps what is
+// freed at its end up to a threshold that grows with the largest block the
+// process freed (a page's picture: megabytes): the decoders of a moving page
+// each leave that much behind at every group they pass.
+void GiveBackFreedMemory() {
+#ifdef __GLIBC__
+    malloc_trim(0);
+#endif
 }
 
 // Before every position: where nothing was given yet.
@@ -216,16 +228,22 @@ bool AviFrameDecoder::EndsBefore(int64_t position) const {
 bool AviFrameDecoder::GoesOn(int64_t start, int64_t position) {
     if (!now_.decoder || position <= now_.takenTo) return false;
     if (start == now_.from) return true;
-    const int64_t before = KeyFrameAtOrBefore(start - 1);
-    return start == ahead_.key && position <= ahead_.until &&
-           now_.from == (before >= 0 ? before : int64_t(File().StreamInfo(stream_).start));
+    return start == ahead_.key && position <= ahead_.until && now_.from == KeyBefore(start);
+}
+
+// The key frame before key, or the stream's first chunk where there is none.
+int64_t AviFrameDecoder::KeyBefore(int64_t key) {
+    const int64_t before = KeyFrameAtOrBefore(key - 1);
+    return before >= 0 ? before : int64_t(File().StreamInfo(stream_).start);
 }
 
 // Decodes from key, the key frame at or before position (-1 for the stream's
 // start where its index has none). Where nothing shows at or before position
 // from there, the frame is one that an open group of pictures shows ahead of
 // its key frame, leaning on the group before: decoding starts at the key frame
-// before. False when the file cannot be read there.
+// before, and the decoding from key, which read no further than its first
+// picture, is let go, to be made again past those frames rather than held
+// beside the group before's meanwhile. False when the file cannot be read there.
 bool AviFrameDecoder::DecodeFrom(int64_t key, int64_t position) {
     const int64_t first = File().StreamInfo(stream_).start;
     for (int64_t from = key;; from = KeyFrameAtOrBefore(from - 1)) {
@@ -233,22 +251,30 @@ bool AviFrameDecoder::DecodeFrom(int64_t key, int64_t position) {
         ReadTo(position);
         if (now_.tookAny || from <= first) break;
         ahead_ = {now_.from, now_.firstAt ? *now_.firstAt - 1 : position};
+        now_ = Decoding();
+        GiveBackFreedMemory();
     }
     return true;
 }
 
 // Makes the decoding now one from key frame from that has not passed
 // position: the one set aside where it is such, else a new one; the decoding
-// now goes aside. Going on into a group from the group before, a frame shown
-// ahead of the group's key picture asks both in turn, and neither decodes
-// again what it decoded.
+// now goes aside. Going on into a group from the group before, the frames
+// shown ahead of the group's key picture are the group before's decoding's to
+// give; past them it has nothing more to give going on, and is let go before
+// the group's own is made, so that the pictures of the two are not held at once.
 bool AviFrameDecoder::Start(int64_t from, int64_t position) {
-    if (aside_ && aside_->from == from && aside_->takenTo <= position) {
+    const bool kept = aside_ && aside_->from == from && aside_->takenTo <= position;
+    if (kept) {
         std::swap(now_, *aside_);
-        return true;
+        if (!aside_->decoder) aside_.reset();
+    } else if (now_.decoder)
+        aside_ = std::move(now_);
+    if (aside_ && ahead_.key == from && position > ahead_.until && aside_->from == KeyBefore(from)) {
+        aside_.reset();
+        GiveBackFreedMemory();
     }
-    if (now_.decoder) aside_ = std::move(now_);
-    return NewDecoding(from);
+    return kept || NewDecoding(from);
 }
 
 // A decoding of its own from target, a key frame or the stream's first chunk.

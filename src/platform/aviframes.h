@@ -217,6 +217,7 @@ private:
     const AVFrame* Decoded(int64_t position);
     bool DecodeFrom(int64_t key, int64_t position);
     bool GoesOn(int64_t start, int64_t position);
+    int64_t KeyBefore(int64_t key);
     bool Start(int64_t from, int64_t position);
     bool NewDecoding(int64_t target);
     CodecContext NewDecoder() const;
