@@ -141,8 +141,8 @@ inline QString MakeDivxMovie(const QString& file, int seconds, int keyInterval, 
     if (!filters.isEmpty()) pattern += "," + filters;
     QStringList arguments = {"-v", "error", "-f", "lavfi", "-i", pattern};
     if (sound) arguments += {"-f", "lavfi", "-i", QString("sine=sample_rate=48000:duration=%1").arg(seconds)};
-    arguments += {"-c:v", "mpeg4", "-vtag",         "DIVX",       "-g",   QString::number(keyInterval),
-                  "-bf",  "0",     "-sc_threshold", "1000000000", "-q:v", "4"};
+    arguments += {"-c:v", "mpeg4", "-vtag", "DIVX", "-g", QString::number(keyInterval), "-bf", "0"};
+    arguments += {"-sc_threshold", "1000000000", "-q:v", "4"};
     arguments += sound ? QStringList{"-c:a", "libmp3lame", "-b:a", "128k", "-shortest"} : QStringList{"-an"};
     QProcess process;
     process.start(ToolPath("ffmpeg"), arguments << file);
@@ -164,12 +164,10 @@ inline bool OpenBenchProject(const QByteArray& media, int nextObjectID) {
     return LoadXmlFileToTree(project, Project().Tree());
 }
 
-// The bench folder as the program's folder, with the work folder the menu creations write in.
+// The bench folder as the program's folder. The program makes its work folder "tmp" there itself, as it does
+// in a user's program folder: one made by anyone else it would not take as its own.
 struct BenchProgramFolder {
-    BenchProgramFolder() {
-        SetAppPathForTests(BenchFolder());
-        QDir(BenchFolder()).mkpath("tmp");
-    }
+    BenchProgramFolder() { SetAppPathForTests(BenchFolder()); }
 };
 
 // The main window of a bench of menu creation, in the bench program's folder, making the menu videos with the
