@@ -12,27 +12,27 @@
 // - a still menu of 16 chapters at 6 a page (3 pages), against the new-menu
 //   dialog making 3 still videos alone.
 // - one moving page of 8 chapters, 40 frames or two minutes apart in a two-hour
-//   movie with sound in which each chapter shows pictures of its own, of 2 and
-//   of 60 seconds, with buttons of the default 120 x 90 and of 240 x 180 (laid
-//   3 x 3 so that they stay inside the page): each Create in a child process of
-//   its own, so that none inherits another's memory, between two runs of ffmpeg
-//   with the same codec settings. The Create is timed whole, up to its menu in
-//   the project; the baselines make the video alone. The floor encodes the
-//   frames of the video the Create made from 32-bit frames read from memory
-//   (the encoding alone); the peer is an ffmpeg command that makes the Create's
-//   page, checked frame by frame and button by button: the page picture and the
-//   chapters' frames from their starts, read from one input split and trimmed
-//   (scaled after the split or once before it) or from an input for each,
-//   decoded at full, half or quarter size, on ffmpeg's threads or on one,
-//   scaled to the buttons and laid over it in place, encoded alike; the first
-//   that makes the page of the forms likeliest to be the fastest, or with
-//   --peer-search, of all forms each run once, the one of the least median of
-//   three runs of the two fastest. The ratios of the Create's time to each
-//   (ratio_to_floor, the goal's, and ratio_to_peer), as least, median and most
-//   of 5 pairs (3 for a page of 60 seconds); beside them the same of the
-//   processor time to the floor's (cpu_ratio), each side's share of the cores
-//   (its processor time over its time on the clock), the peak memory of the
-//   whole process during the Create (the most of the pairs) and its peak
+//   movie with B-frames and sound in which each chapter shows pictures of its
+//   own, of 2 and of 60 seconds, with buttons of the default 120 x 90 and of
+//   240 x 180 (laid 3 x 3 so that they stay inside the page): each Create in a
+//   child process of its own, so that none inherits another's memory, between
+//   two runs of ffmpeg with the same codec settings. The Create is timed whole,
+//   up to its menu in the project; the baselines make the video alone. The
+//   floor encodes the frames of the video the Create made from 32-bit frames
+//   read from memory (the encoding alone); the peer is an ffmpeg command that
+//   makes the Create's page, checked frame by frame and button by button: the
+//   page picture and the chapters' frames from their starts, read from one
+//   input split and trimmed (scaled after the split or once before it) or from
+//   an input for each, decoded at full, half or quarter size, on ffmpeg's
+//   threads or on one, scaled to the buttons and laid over it in place, encoded
+//   alike; the first that makes the page of the forms likeliest to be the
+//   fastest, or with --peer-search, of all forms each run once, the one of the
+//   least median of three runs of the two fastest. The ratios of the Create's
+//   time to each (ratio_to_floor, the goal's, and ratio_to_peer), as least,
+//   median and most of 5 pairs (3 for a page of 60 seconds); beside them the
+//   same of the processor time to the floor's (cpu_ratio), each side's share of
+//   the cores (its processor time over its time on the clock), the peak memory
+//   of the whole process during the Create (the most of the pairs) and its peak
 //   before, the most message boxes a Create showed, the time a frame of the
 //   page's video takes, the cores the bench ran on and the load of the machine.
 //   The span of the Create timed, the peers tried and the command of the one
@@ -230,19 +230,22 @@ constexpr int kTwoMinutes = 2 * 60 * kFramesASecond;
 // of its first 16 begin with 62 seconds of the test pattern from a moment and in
 // a hue of their own, and end with the same 58 seconds in one more hue (made
 // once and copied), which fills the rest of the two hours; made once a run.
+// Two B-frames lie between the other frames, in open groups of pictures, as
+// encoders make a user's movies.
 const QString& LongMovie() {
     static const QString movie = [] {
-        constexpr int kFillerSeconds = 58, kTwoHours = 2 * 60 * 60;
-        const QString filler = MakeDivxMovie(BenchFolder() + "/filler.avi", kFillerSeconds, 250, "hue=h=200", true);
+        constexpr int kFillerSeconds = 58, kTwoHours = 2 * 60 * 60, kBFrames = 2;
+        const QString filler =
+            MakeDivxMovie(BenchFolder() + "/filler.avi", kFillerSeconds, 250, "hue=h=200", true, kBFrames);
         if (filler.isEmpty()) return QString();
         const QString list = BenchFolder() + "/parts.txt";
         QFile parts(list);
         if (!parts.open(QIODevice::WriteOnly)) return QString();
         int seconds = 0;
         for (int c = 0; c < 8; ++c, seconds += 2 * 60) {
-            const QString part =
-                MakeDivxMovie(BenchFolder() + QString("/part%1.avi").arg(c), 62 + 7 * c, 250,
-                              QString("trim=start=%1,setpts=PTS-STARTPTS,hue=h=%2").arg(7 * c).arg(45 * c), true);
+            const QString part = MakeDivxMovie(
+                BenchFolder() + QString("/part%1.avi").arg(c), 62 + 7 * c, 250,
+                QString("trim=start=%1,setpts=PTS-STARTPTS,hue=h=%2").arg(7 * c).arg(45 * c), true, kBFrames);
             if (part.isEmpty()) return QString();
             parts.write("file '" + part.toUtf8() + "'\nfile '" + filler.toUtf8() + "'\n");
         }
