@@ -199,6 +199,7 @@ MediaFixture Numbered(int bFrames) {
     fixture.keyInterval = 12;
     fixture.audioNames = {};
     fixture.numberedFrames = true;
+    fixture.grained = true;
     fixture.bFrames = bFrames;
     return fixture;
 }
@@ -220,7 +221,9 @@ std::vector<MediaFixture> Layouts() {
     MediaFixture sound = Numbered(2);
     sound.audioNames = {"Audio"};
     sound.emptyChunkAfterFirst = true;
-    layouts.insert(layouts.end(), {closed, packed, gaps, packedGaps, sound});
+    MediaFixture packedNotCodedFirst = packed;
+    packedNotCodedFirst.packedNotCodedFirst = true;
+    layouts.insert(layouts.end(), {closed, packed, gaps, packedGaps, sound, packedNotCodedFirst});
     return layouts;
 }
 
@@ -302,6 +305,7 @@ public:
                  at < data + std::min<qsizetype>(size, size * a / 256 + 1 + b % 8) && Within(at); ++at)
                 bytes_[at] = char(~bytes_[at]);
             refused_.push_back(chunk);
+            silent_ = true;
             break;
         case Damage::HeaderSize:
             PutU32(bytes_, header + 4, quint32(int64_t(size) + Change(a)));
@@ -338,12 +342,17 @@ public:
             if (!Within(header)) break;
             cut_ = std::min(cut_, data + size * a / 256);
             bytes_.truncate(std::min(bytes_.size(), cut_));
+            DropEntriesPast(bytes_.size());
             break;
         case Damage::kCount: break;
         }
     }
 
     const QByteArray& Bytes() const { return bytes_; }
+    // Whether the decoder may take damaged data for whole: bytes inverted
+    // inside a picture may decode to other pixels without a mark of damage,
+    // which no reader can tell, though the picture stays the one of its place.
+    bool MaySpoilSilently() const { return silent_; }
 
     // The intact movie with what the damage may cost refused, and cut as the damaged one is.
     QByteArray Costs() const {
@@ -383,8 +392,14 @@ private:
         PutU32(bytes_, index + 4, quint32(entry - index - 8));
         bytes_.truncate(entry);
         PutU32(bytes_, 4, quint32(bytes_.size() - 8));
-        entries_.erase(std::remove_if(entries_.begin(), entries_.end(), [entry](qsizetype e) { return e >= entry; }),
-                       entries_.end());
+        DropEntriesPast(entry);
+    }
+
+    // The index entries from end on are gone: the last ones, as the index ends the file.
+    void DropEntriesPast(qsizetype end) {
+        entries_.erase(
+            std::remove_if(entries_.begin(), entries_.end(), [end](qsizetype entry) { return entry + 16 > end; }),
+            entries_.end());
     }
 
     const NumberedMovie& movie_;
@@ -393,12 +408,14 @@ private:
     std::vector<size_t> refused_;
     std::vector<size_t> unreadable_;
     qsizetype cut_ = std::numeric_limits<qsizetype>::max();
+    bool silent_ = false;
 };
 
 // The numbered movie the input picks, damaged as it says, read: the same
 // answers whatever was asked before; every picture given the intact movie's
-// there; and every picture given where FFmpeg, decoding what the damage may
-// cost, gives the intact movie's picture.
+// there (the one of that number, where the damage may spoil pictures
+// silently); and every picture given where FFmpeg, decoding what the damage
+// may cost, gives the intact movie's picture.
 void ReadDamagedMovie(const FuzzProgram& program, const uint8_t* data, size_t size) {
     const std::vector<NumberedMovie>& movies = NumberedMovies(program);
     const NumberedMovie& movie = movies[data[0] % movies.size()];
@@ -412,6 +429,7 @@ void ReadDamagedMovie(const FuzzProgram& program, const uint8_t* data, size_t si
     for (size_t n = 0; n < pictures->size(); ++n) {
         const std::optional<QByteArray>& given = (*pictures)[n];
         if (!given || given == movie.pictures[n]) continue;
+        if (damaged.MaySpoilSilently() && NumberOf(given) == NumberOf(movie.pictures[n])) continue;
         std::fprintf(stderr, "position %zu shows picture %d where picture %d belongs\n", n, NumberOf(given),
                      NumberOf(movie.pictures[n]));
         FUZZ_CHECK(!"a wrong picture");

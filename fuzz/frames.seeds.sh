@@ -23,7 +23,7 @@ done
 cp tests/platform/fixtures/damaged-jumps.avi "$out/"
 # The target's numbered movies, intact and damaged.
 seed() { printf "$2" >"$out/$1"; }
-for movie in 0 1 2 3 4 5 6 7; do seed "intact-$movie" "\\x0$movie"; done
+for movie in 0 1 2 3 4 5 6 7 8; do seed "intact-$movie" "\\x0$movie"; done
 seed two-b-frames-refused '\x01\x00\x0e\xff\x55\x00\x0f\xff\x55'
 seed header-id-closed '\x03\x03\x0d\x01\x02'
 seed entry-offset '\x01\x04\x06\xff\xff'
