@@ -4,6 +4,7 @@
 
 #include <malloc.h>
 #include <algorithm>
+#include <cstdio>
 #include <cstring>
 #include <limits>
 #include <QtEndian>
@@ -144,7 +145,35 @@ std::unique_ptr<AviFrameDecoder> AviFrameDecoder::Made(std::shared_ptr<const Mov
     }
     // The stream has a decoder; the first frame asked makes its own.
     if (!decoder->NewDecoder()) return nullptr;
+    decoder->packedBFrames_ = decoder->Indexed() && decoder->PacksBFrames();
     return decoder;
+}
+
+// Whether the stream's encoder packs each B-frame into the chunk of the
+// reference picture before it, as its user data in the stream's headers (in
+// the codec's setup or before the first picture) tell the decoder: "DivX",
+// version, "Build" or "b", build, and "p" for packed.
+bool AviFrameDecoder::PacksBFrames() {
+    const AVCodecParameters& parameters = *movie_->parameters;
+    QByteArray headers(reinterpret_cast<const char*>(parameters.extradata), parameters.extradata_size);
+    const AviChunkPlace& first = File().ChunkPlaces(stream_).front();
+    constexpr uint32_t kHeadBytes = 1024;
+    QByteArray head(int(std::min(first.size, kHeadBytes)), char(0));
+    if (data_->seek(qint64(first.data)) &&
+        data_->ReadFully(head.data(), uint32_t(head.size())) == uint32_t(head.size()))
+        headers += head;
+    constexpr char kStartCode[] = {0, 0, 1}, kUserData[] = {0, 0, 1, char(0xB2)};
+    const QByteArrayView startCode(kStartCode, 3), userData(kUserData, 4);
+    for (qsizetype at = headers.indexOf(userData); at >= 0; at = headers.indexOf(userData, at + 4)) {
+        const qsizetype end = headers.indexOf(startCode, at + 4);
+        const QByteArray text = headers.mid(at + 4, end < 0 ? -1 : end - at - 4);
+        int version = 0, build = 0;
+        char last = 0;
+        int read = std::sscanf(text.constData(), "DivX%dBuild%d%c", &version, &build, &last);
+        if (read < 2) read = std::sscanf(text.constData(), "DivX%db%d%c", &version, &build, &last);
+        if (read >= 2) return read == 3 && last == 'p';
+    }
+    return false;
 }
 
 const AviFile& AviFrameDecoder::File() const { return *movie_->file; }
@@ -352,7 +381,12 @@ bool AviFrameDecoder::ReadChunk() {
         return false;
     }
     if (!chunk->packet) {
-        LoseChunk(chunk->number);
+        // A decoder of packed B-frames gives each picture a chunk late, so a
+        // chunk kept from it moves every picture after it: what such a chunk
+        // held costs up to the next key frame.
+        if (packedBFrames_) Lose(chunk->number, false);
+        else
+            LoseChunk(chunk->number);
         return !now_.ended;
     }
     // The decoder gives each picture with the time of the packet that brought
@@ -483,14 +517,19 @@ int64_t AviFrameDecoder::KeyFrameAtOrBefore(int64_t position) {
     return key;
 }
 
-// Whether the chunk of a key frame of the index holds a key picture: unless
-// its headers tell of a picture of another type.
+// Whether the chunk of a key frame of the index holds a key picture: where
+// the stream's headers can be read, one they tell is a key picture (some
+// writers mark every chunk a key frame, the empty chunks of dropped frames
+// too, and an entry that points beside its chunk holds no picture to start
+// at); otherwise as the index says.
 bool AviFrameDecoder::HoldsKeyPicture(int64_t chunk) {
     const auto known = keyPictures_.find(chunk);
     if (known != keyPictures_.end()) return known->second;
+    ParserPointer parser;
+    CodecContext context;
+    if (!OpenHeaderParser(*movie_->parameters, parser, context)) return keyPictures_[chunk] = true;
     const std::optional<AviChunkPlace> place = PlaceOf(chunk - File().StreamInfo(stream_).start);
-    const AVPictureType type = place ? HeadPictureType(*place) : AV_PICTURE_TYPE_NONE;
-    return keyPictures_[chunk] = type == AV_PICTURE_TYPE_NONE || type == AV_PICTURE_TYPE_I;
+    return keyPictures_[chunk] = place && HeadPictureType(*place) == AV_PICTURE_TYPE_I;
 }
 
 // The type of the first picture whose headers the data at place holds, as a
@@ -581,7 +620,14 @@ void AviFrameDecoder::Decode(const AVPacket& packet, int64_t chunk) {
     LoseChunk(chunk);
 }
 
-bool AviFrameDecoder::IsKeyFrame(int64_t chunk) { return KeyFrameAtOrBefore(chunk) == chunk; }
+// Whether chunk is a key frame's as the index marks it, whatever its data
+// hold; past the index's end, as its headers tell.
+bool AviFrameDecoder::IsKeyFrame(int64_t chunk) {
+    const auto indexed = int64_t(File().ChunkPlaces(stream_).size());
+    if (Indexed() && chunk - int64_t(File().StreamInfo(stream_).start) >= indexed)
+        return KeyFrameAtOrBefore(chunk) == chunk;
+    return File().FindKeyFrame(stream_, chunk, AviSearch::PreviousKey) == chunk;
+}
 
 // Data lost at chunk: a B-frame's alone, which nothing leans on, costs its own
 // place and decoding goes on; any other's the frames after it that lean on it.
@@ -769,9 +815,17 @@ void AviFrameDecoder::Lose(int64_t chunk, bool heldShows) {
 }
 
 // The stream gives nothing more: what the decoder holds shows after the last.
+// Where its data end before its last chunk, the chunks that would have
+// brought out a picture held back are not there to tell where it shows
+// (B-frames lost at the end, dropped frames that come before it): it is data
+// lost.
 void AviFrameDecoder::EndReading() {
+    const AviStreamInfo& info = File().StreamInfo(stream_);
+    const bool heldBack = now_.decoder && PicturesHeldBack(*now_.decoder) > 0;
+    if (heldBack && now_.readTo + 1 < int64_t(info.start) + int64_t(info.length)) Lose(now_.readTo + 1, false);
+    else
+        GiveUpHeld(AV_NOPTS_VALUE);
     now_.ended = true;
-    GiveUpHeld(AV_NOPTS_VALUE);
 }
 
 // The decoder gives up the pictures it holds back, shown at at (none: each

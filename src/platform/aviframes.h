@@ -241,6 +241,7 @@ private:
     int64_t Frames(int64_t time) const;
     void Decode(const AVPacket& packet, int64_t chunk);
     bool IsKeyFrame(int64_t chunk);
+    bool PacksBFrames();
     void LoseChunk(int64_t chunk);
     Refused RefusedPicture(int64_t chunk);
     const ShownTimeOf* LatestBFrameBefore(int64_t chunk) const;
@@ -264,6 +265,7 @@ private:
     int stream_ = 0;
     int width_ = 0;
     int height_ = 0;
+    bool packedBFrames_ = false;  // each B-frame in the chunk of the reference picture before it
     // The file, where its index says where each chunk lies.
     std::unique_ptr<RegularFile> data_;
     // The last position asked (-1 where the next starts anew), answered by the
