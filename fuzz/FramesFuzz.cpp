@@ -105,8 +105,11 @@ std::optional<QByteArray> PixelsOf(const AVFrame& frame, ScalerPointer& scaler) 
 // video from its start through every packet, timed by the order of the
 // chunks: at each of the first count positions the last picture shown at or
 // before it (before the first, the first), none where that picture is marked
-// damaged.
-std::vector<std::optional<QByteArray>> FfmpegPictures(const QString& path, size_t count) {
+// damaged. The pictures the decoder gives once drained show after the last,
+// where the data are whole; where they end early, the chunks that would have
+// placed those are gone, and nothing after the last picture a packet placed
+// is known.
+std::vector<std::optional<QByteArray>> FfmpegPictures(const QString& path, size_t count, bool whole = true) {
     std::vector<std::optional<QByteArray>> shown(count);
     AVFormatContext* opened = nullptr;
     const QByteArray url = "file:" + path.toUtf8();
@@ -127,6 +130,10 @@ std::vector<std::optional<QByteArray>> FfmpegPictures(const QString& path, size_
     const auto receive = [&] {
         while (avcodec_receive_frame(decoder.get(), frame.get()) >= 0) {
             int64_t at = ShownTimestampInChunkOrder(*frame, *decoder);
+            if (at == AV_NOPTS_VALUE && !whole) {
+                av_frame_unref(frame.get());
+                continue;
+            }
             if (at == AV_NOPTS_VALUE) at = timed.empty() ? 0 : timed.rbegin()->first + 1;
             timed[at] = IsDamagedPicture(*frame) ? std::nullopt : PixelsOf(*frame, scaler);
             av_frame_unref(frame.get());
@@ -137,7 +144,7 @@ std::vector<std::optional<QByteArray>> FfmpegPictures(const QString& path, size_
         av_packet_unref(packet.get());
     }
     if (avcodec_send_packet(decoder.get(), nullptr) >= 0) receive();
-    for (size_t n = 0; n < count && !timed.empty(); ++n) {
+    for (size_t n = 0; n < count && !timed.empty() && (whole || int64_t(n) <= timed.rbegin()->first); ++n) {
         const auto after = timed.upper_bound(int64_t(n));
         shown[n] = after == timed.begin() ? after->second : std::prev(after)->second;
     }
@@ -349,9 +356,12 @@ public:
     }
 
     const QByteArray& Bytes() const { return bytes_; }
+    // Whether the file ends inside the movie's data.
+    bool Cut() const { return cut_ < movie_.bytes.size(); }
     // Whether the decoder may take damaged data for whole: bytes inverted
     // inside a picture may decode to other pixels without a mark of damage,
-    // which no reader can tell, though the picture stays the one of its place.
+    // which no reader can tell (in its headers, even to a copy of the picture
+    // before, and the B-frames leaning on it with it).
     bool MaySpoilSilently() const { return silent_; }
 
     // The intact movie with what the damage may cost refused, and cut as the damaged one is.
@@ -413,9 +423,10 @@ private:
 
 // The numbered movie the input picks, damaged as it says, read: the same
 // answers whatever was asked before; every picture given the intact movie's
-// there (the one of that number, where the damage may spoil pictures
-// silently); and every picture given where FFmpeg, decoding what the damage
-// may cost, gives the intact movie's picture.
+// there (where the damage may spoil pictures silently, one of that number or
+// of the number FFmpeg's decode of the damaged movie shows there); and every
+// picture given where FFmpeg, decoding what the damage may cost, gives the
+// intact movie's picture.
 void ReadDamagedMovie(const FuzzProgram& program, const uint8_t* data, size_t size) {
     const std::vector<NumberedMovie>& movies = NumberedMovies(program);
     const NumberedMovie& movie = movies[data[0] % movies.size()];
@@ -426,10 +437,14 @@ void ReadDamagedMovie(const FuzzProgram& program, const uint8_t* data, size_t si
                                        size_t(damaged.Bytes().size()));
     const auto pictures = Pictures(path, int64_t(movie.pictures.size()));
     if (!pictures) return;
+    const std::vector<std::optional<QByteArray>> spoiled =
+        damaged.MaySpoilSilently() ? FfmpegPictures(path, movie.pictures.size(), !damaged.Cut()) : pictures.value();
     for (size_t n = 0; n < pictures->size(); ++n) {
         const std::optional<QByteArray>& given = (*pictures)[n];
         if (!given || given == movie.pictures[n]) continue;
-        if (damaged.MaySpoilSilently() && NumberOf(given) == NumberOf(movie.pictures[n])) continue;
+        if (damaged.MaySpoilSilently() &&
+            (NumberOf(given) == NumberOf(movie.pictures[n]) || NumberOf(given) == NumberOf(spoiled[n])))
+            continue;
         std::fprintf(stderr, "position %zu shows picture %d where picture %d belongs\n", n, NumberOf(given),
                      NumberOf(movie.pictures[n]));
         FUZZ_CHECK(!"a wrong picture");
@@ -437,7 +452,7 @@ void ReadDamagedMovie(const FuzzProgram& program, const uint8_t* data, size_t si
     const QByteArray costBytes = damaged.Costs();
     const QString costs =
         program.Write("costs.avi", reinterpret_cast<const uint8_t*>(costBytes.constData()), size_t(costBytes.size()));
-    const std::vector<std::optional<QByteArray>> had = FfmpegPictures(costs, movie.pictures.size());
+    const std::vector<std::optional<QByteArray>> had = FfmpegPictures(costs, movie.pictures.size(), !damaged.Cut());
     for (size_t n = 0; n < pictures->size(); ++n) {
         if ((*pictures)[n] || had[n] != movie.pictures[n]) continue;
         std::fprintf(stderr, "position %zu gives no picture where FFmpeg gives picture %d\n", n, NumberOf(had[n]));
