@@ -232,11 +232,12 @@ constexpr int kTwoMinutes = 2 * 60 * kFramesASecond;
 // once and copied), which fills the rest of the two hours; made once a run.
 // Two B-frames lie between the other frames, in open groups of pictures, as
 // encoders make a user's movies.
+constexpr int kLongMovieBFrames = 2;
 const QString& LongMovie() {
     static const QString movie = [] {
-        constexpr int kFillerSeconds = 58, kTwoHours = 2 * 60 * 60, kBFrames = 2;
+        constexpr int kFillerSeconds = 58, kTwoHours = 2 * 60 * 60;
         const QString filler =
-            MakeDivxMovie(BenchFolder() + "/filler.avi", kFillerSeconds, 250, "hue=h=200", true, kBFrames);
+            MakeDivxMovie(BenchFolder() + "/filler.avi", kFillerSeconds, 250, "hue=h=200", true, kLongMovieBFrames);
         if (filler.isEmpty()) return QString();
         const QString list = BenchFolder() + "/parts.txt";
         QFile parts(list);
@@ -245,7 +246,7 @@ const QString& LongMovie() {
         for (int c = 0; c < 8; ++c, seconds += 2 * 60) {
             const QString part = MakeDivxMovie(
                 BenchFolder() + QString("/part%1.avi").arg(c), 62 + 7 * c, 250,
-                QString("trim=start=%1,setpts=PTS-STARTPTS,hue=h=%2").arg(7 * c).arg(45 * c), true, kBFrames);
+                QString("trim=start=%1,setpts=PTS-STARTPTS,hue=h=%2").arg(7 * c).arg(45 * c), true, kLongMovieBFrames);
             if (part.isEmpty()) return QString();
             parts.write("file '" + part.toUtf8() + "'\nfile '" + filler.toUtf8() + "'\n");
         }
@@ -447,7 +448,7 @@ struct PeerForm {
 // with the first picture, then adds every frame), so the peer's holds it for
 // held frames before the motion. For two chapters, of one input, it reads:
 //
-//   ffmpeg -v error -i page.bmp -ss 1.2 -i movie.avi
+//   ffmpeg -v error -i page.bmp -itsoffset -0.04 -ss 1.2 -i movie.avi
 //     -filter_complex '[0:v]format=yuv420p,loop=loop=-1:size=1,setpts=N/25/TB[page];[1:v]split=2[m1][m2];
 //       [m1]trim=start_frame=0:end_frame=51,setpts=PTS-STARTPTS,scale=120:90:flags=neighbor[c1];
 //       [page][c1]overlay=60:40[p1];
@@ -471,6 +472,9 @@ QStringList PeerArguments(const QString& page, const QString& movie, const QList
     const auto addMovie = [&](int from) {
         if (form.oneThread) arguments += QStringList{"-threads", "1"};
         if (form.lowres > 0) arguments += QStringList{"-lowres", QString::number(form.lowres)};
+        // ffmpeg times an AVI's pictures by the chunks that bring them out of
+        // the decoder, which holds one back where B-frames come: a frame late.
+        if (kLongMovieBFrames > 0) arguments += QStringList{"-itsoffset", seconds(-1)};
         arguments += QStringList{"-ss", seconds(from), "-i", movie};
     };
     const bool odd = std::any_of(chapters.begin(), chapters.end(), [](const PeerChapter& chapter) {
