@@ -7,6 +7,7 @@
 #include "mainwindow/Form1.h"
 #include "platform/app.h"
 #include "platform/dialogs.h"
+#include "platform/memory.h"
 #include "platform/pointer.h"
 #include "project/ProjectTree.h"
 #include "project/XmlToTreeView.h"
@@ -253,7 +254,9 @@ struct BenchApplication {
         SetTestPointer(&pointer);
         SetDialogResponder(&responder);
     }
+    // Set up as the program sets itself up before its application starts.
     static int& Offscreen(int& argc) {
+        GiveLargeBlocksBackWhenFreed();
         UseOffscreenPlatform();
         return argc;
     }

@@ -1,8 +1,8 @@
 #include "platform/aviframes.h"
 
+#include "platform/memory.h"
 #include "platform/paths.h"
 
-#include <malloc.h>
 #include <algorithm>
 #include <cstdio>
 #include <cstring>
@@ -29,17 +29,6 @@ int64_t TimeAfter(int64_t time, int64_t latest) {
     if (2 * after > kParserTimesPerSecond) return after - kParserTimesPerSecond;
     if (2 * after <= -kParserTimesPerSecond) return after + kParserTimesPerSecond;
     return after;
-}
-
-// Gives the system back the memory freed and kept by the allocator. Each
-// thread that decodes allocates from an arena of its own, which keeps what is
-// freed at its end up to a threshold that grows with the largest block the
-// process freed (a page's picture: megabytes): the decoders of a moving page
-// each leave that much behind at every group they pass.
-void GiveBackFreedMemory() {
-#ifdef __GLIBC__
-    malloc_trim(0);
-#endif
 }
 
 // Before every position: where nothing was given yet.
