@@ -807,13 +807,17 @@ void AviFrameDecoder::Lose(int64_t chunk, bool heldShows) {
 // Where its data end before its last chunk, the chunks that would have
 // brought out a picture held back are not there to tell where it shows
 // (B-frames lost at the end, dropped frames that come before it): it is data
-// lost.
+// lost, and so is every place after the last picture given, which a B-frame
+// cut off there would have filled.
 void AviFrameDecoder::EndReading() {
     const AviStreamInfo& info = File().StreamInfo(stream_);
-    const bool heldBack = now_.decoder && PicturesHeldBack(*now_.decoder) > 0;
-    if (heldBack && now_.readTo + 1 < int64_t(info.start) + int64_t(info.length)) Lose(now_.readTo + 1, false);
-    else
+    const int64_t heldBack = now_.decoder ? PicturesHeldBack(*now_.decoder) : 0;
+    if (heldBack == 0 || now_.readTo + 1 >= int64_t(info.start) + int64_t(info.length)) {
         GiveUpHeld(AV_NOPTS_VALUE);
+    } else {
+        const int64_t next = now_.lastAt != kBeforeAll ? now_.lastAt + 1 + heldBack : now_.readTo + 1;
+        Lose(std::min(next, now_.readTo + 1), false);
+    }
     now_.ended = true;
 }
 
