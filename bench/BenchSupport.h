@@ -7,6 +7,7 @@
 #include "mainwindow/Form1.h"
 #include "platform/app.h"
 #include "platform/dialogs.h"
+#include "platform/memory.h"
 #include "platform/pointer.h"
 #include "project/ProjectTree.h"
 #include "project/XmlToTreeView.h"
@@ -134,15 +135,17 @@ inline void RunToolEachIteration(benchmark::State& state, const char* tool, cons
 // A 720 x 576 DIVX movie of seconds at 25 fps of the test pattern made with the ffmpeg program, a key frame every
 // keyInterval frames and no others; file, or empty when it could not be made. filters, when given, are ffmpeg's
 // filters the pattern goes through before it is encoded (a trim makes the movie shorter). With sound, it holds a
-// tone as MP3 at 128 kbit/s, 48 kHz, as long as its pictures.
+// tone as MP3 at 128 kbit/s, 48 kHz, as long as its pictures. With bFrames, up to that many B-frames lie between
+// the other frames, in groups of pictures open as ffmpeg makes them.
 inline QString MakeDivxMovie(const QString& file, int seconds, int keyInterval, const QString& filters = QString(),
-                             bool sound = false) {
+                             bool sound = false, int bFrames = 0) {
     QString pattern = QString("testsrc2=size=720x576:rate=25:duration=%1").arg(seconds);
     if (!filters.isEmpty()) pattern += "," + filters;
     QStringList arguments = {"-v", "error", "-f", "lavfi", "-i", pattern};
     if (sound) arguments += {"-f", "lavfi", "-i", QString("sine=sample_rate=48000:duration=%1").arg(seconds)};
-    arguments += {"-c:v", "mpeg4", "-vtag",         "DIVX",       "-g",   QString::number(keyInterval),
-                  "-bf",  "0",     "-sc_threshold", "1000000000", "-q:v", "4"};
+    arguments +=
+        {"-c:v", "mpeg4", "-vtag", "DIVX", "-g", QString::number(keyInterval), "-bf", QString::number(bFrames)};
+    arguments += {"-sc_threshold", "1000000000", "-q:v", "4"};
     arguments += sound ? QStringList{"-c:a", "libmp3lame", "-b:a", "128k", "-shortest"} : QStringList{"-an"};
     QProcess process;
     process.start(ToolPath("ffmpeg"), arguments << file);
@@ -164,12 +167,10 @@ inline bool OpenBenchProject(const QByteArray& media, int nextObjectID) {
     return LoadXmlFileToTree(project, Project().Tree());
 }
 
-// The bench folder as the program's folder, with the work folder the menu creations write in.
+// The bench folder as the program's folder. The program makes its work folder "tmp" there itself, as it does
+// in a user's program folder: one made by anyone else it would not take as its own.
 struct BenchProgramFolder {
-    BenchProgramFolder() {
-        SetAppPathForTests(BenchFolder());
-        QDir(BenchFolder()).mkpath("tmp");
-    }
+    BenchProgramFolder() { SetAppPathForTests(BenchFolder()); }
 };
 
 // The main window of a bench of menu creation, in the bench program's folder, making the menu videos with the
@@ -253,7 +254,9 @@ struct BenchApplication {
         SetTestPointer(&pointer);
         SetDialogResponder(&responder);
     }
+    // Set up as the program sets itself up before its application starts.
     static int& Offscreen(int& argc) {
+        GiveLargeBlocksBackWhenFreed();
         UseOffscreenPlatform();
         return argc;
     }

@@ -1,40 +1,42 @@
 // The chapter window's Create on a 720 x 576 page of a 720 x 576 DIVX movie at
 // 25 fps, through the encoder programs as the default settings make menu
 // videos, against baselines in the same run:
-// - a moving menu of 8 chapters at 6 a page (2 pages) of 2 seconds, against
-//   the ffmpeg command line encoding 51 frames of a page from raw frames, twice,
+// - a moving menu of 8 chapters at 6 a page (2 pages) of 2 seconds, against the
+//   ffmpeg command line encoding 51 frames of a page from raw frames, twice,
 //   with the same codec settings; also with the single encoding of the
-//   temporary AVI (cli.exe left out). The peak use of the work folder "tmp"
-//   and of the temporary AVI during the run is counted. The menu videos alone
-//   (the same 51 frames a page through the temporary AVI and the encoder
+//   temporary AVI (cli.exe left out). The peak use of the work folder "tmp" and
+//   of the temporary AVI during the run is counted, and the message boxes the
+//   Creates showed (none, where they work as a user's do). The menu videos
+//   alone (the same 51 frames a page through the temporary AVI and the encoder
 //   program, no thumbnails or menus) show what the video maker itself costs.
 // - a still menu of 16 chapters at 6 a page (3 pages), against the new-menu
 //   dialog making 3 still videos alone.
-// - one moving page of 8 chapters, 40 frames or two minutes apart in a
-//   two-hour movie with sound in which each chapter shows pictures of its own, of 2 and
-//   of 60 seconds, with buttons of the default 120 x 90 and of 240 x 180 (laid
-//   3 x 3 so that they stay inside the page): each Create in a child process of
-//   its own, so that none inherits another's memory, between two runs of
-//   ffmpeg with the same codec settings. The Create is timed whole, up to its
-//   menu in the project; the baselines make the video alone. The floor encodes
-//   the frames of the video the Create made from 32-bit frames read from
-//   memory (the encoding alone); the peer is an ffmpeg command that makes
-//   the Create's page, checked frame by frame and button by button: the page
-//   picture and the chapters' frames from their starts, read from one input
-//   split and trimmed (scaled after the split or once before it) or from an
-//   input for each, decoded at full, half or quarter size, on ffmpeg's threads
-//   or on one, scaled to the buttons and laid over it in place, encoded alike;
-//   the first that makes the page of the forms likeliest to be the fastest,
-//   or with --peer-search, of all forms each run once, the one of the least
-//   median of three runs of the two fastest. The ratios of the Create's time to each
-//   (ratio_to_floor, the goal's, and ratio_to_peer), as least, median and most
-//   of 5 pairs (3 for a page of 60 seconds); beside them the same of the processor time to the floor's
-//   (cpu_ratio), each side's share of the cores (its processor time over its
-//   time on the clock), the peak memory of the whole process during the Create
-//   (the most of the pairs) and its peak before, the time a frame of the
-//   page's video takes, the cores the bench ran on and the load of the
-//   machine. The span of the Create timed, the peers tried and the command of
-//   the one chosen are printed for each case, the chosen one named in the row.
+// - one moving page of 8 chapters, 40 frames or two minutes apart in a two-hour
+//   movie with B-frames and sound in which each chapter shows pictures of its
+//   own, of 2 and of 60 seconds, with buttons of the default 120 x 90 and of
+//   240 x 180 (laid 3 x 3 so that they stay inside the page): each Create in a
+//   child process of its own, so that none inherits another's memory, between
+//   two runs of ffmpeg with the same codec settings. The Create is timed whole,
+//   up to its menu in the project; the baselines make the video alone. The
+//   floor encodes the frames of the video the Create made from 32-bit frames
+//   read from memory (the encoding alone); the peer is an ffmpeg command that
+//   makes the Create's page, checked frame by frame and button by button: the
+//   page picture and the chapters' frames from their starts, read from one
+//   input split and trimmed (scaled after the split or once before it) or from
+//   an input for each, decoded at full, half or quarter size, on ffmpeg's
+//   threads or on one, scaled to the buttons and laid over it in place, encoded
+//   alike; the first that makes the page of the forms likeliest to be the
+//   fastest, or with --peer-search, of all forms each run once, the one of the
+//   least median of three runs of the two fastest. The ratios of the Create's
+//   time to each (ratio_to_floor, the goal's, and ratio_to_peer), as least,
+//   median and most of 5 pairs (3 for a page of 60 seconds); beside them the
+//   same of the processor time to the floor's (cpu_ratio), each side's share of
+//   the cores (its processor time over its time on the clock), the peak memory
+//   of the whole process during the Create (the most of the pairs) and its peak
+//   before, the most message boxes a Create showed, the time a frame of the
+//   page's video takes, the cores the bench ran on and the load of the machine.
+//   The span of the Create timed, the peers tried and the command of the one
+//   chosen are printed for each case, the chosen one named in the row.
 // - the same moving page of 2 seconds, 40 frames apart, on a movie of 30
 //   seconds and of 10 minutes that cannot be decoded after its first key
 //   frame, against the page of the intact movie, each in a child process, in
@@ -86,6 +88,7 @@ namespace {
 
 Form1* theForm = nullptr;  // made and destroyed by main, inside the application's life
 frmVisualMenuForChapters* theWindow = nullptr;
+const AnswerOK* theAnswers = nullptr;  // every box the Creates show, answered
 int64_t peakBytes = 0;
 
 // A title of chapters spacing frames apart.
@@ -130,6 +133,7 @@ void Create(benchmark::State& state, int title, const char* seconds) {
         counting =
             QObject::connect(theWindow->lblMsg, &Label::Change, [] { peakBytes = std::max(peakBytes, WorkBytes()); });
     peakBytes = 0;
+    const int boxesBefore = theAnswers->answered;
     for (auto _ : state) {
         QString name = NewMenuVideoName("chapters");
         QString setupID;
@@ -140,6 +144,7 @@ void Create(benchmark::State& state, int title, const char* seconds) {
         QObject::disconnect(counting);
         state.counters["peak_work_MB"] = double(peakBytes) / 1e6;
     }
+    state.counters["boxes"] = theAnswers->answered - boxesBefore;
 }
 
 void MovingMenuOf8ChaptersOn2Pages(benchmark::State& state) {
@@ -225,19 +230,23 @@ constexpr int kTwoMinutes = 2 * 60 * kFramesASecond;
 // of its first 16 begin with 62 seconds of the test pattern from a moment and in
 // a hue of their own, and end with the same 58 seconds in one more hue (made
 // once and copied), which fills the rest of the two hours; made once a run.
+// Two B-frames lie between the other frames, in open groups of pictures, as
+// encoders make a user's movies.
+constexpr int kLongMovieBFrames = 2;
 const QString& LongMovie() {
     static const QString movie = [] {
         constexpr int kFillerSeconds = 58, kTwoHours = 2 * 60 * 60;
-        const QString filler = MakeDivxMovie(BenchFolder() + "/filler.avi", kFillerSeconds, 250, "hue=h=200", true);
+        const QString filler =
+            MakeDivxMovie(BenchFolder() + "/filler.avi", kFillerSeconds, 250, "hue=h=200", true, kLongMovieBFrames);
         if (filler.isEmpty()) return QString();
         const QString list = BenchFolder() + "/parts.txt";
         QFile parts(list);
         if (!parts.open(QIODevice::WriteOnly)) return QString();
         int seconds = 0;
         for (int c = 0; c < 8; ++c, seconds += 2 * 60) {
-            const QString part =
-                MakeDivxMovie(BenchFolder() + QString("/part%1.avi").arg(c), 62 + 7 * c, 250,
-                              QString("trim=start=%1,setpts=PTS-STARTPTS,hue=h=%2").arg(7 * c).arg(45 * c), true);
+            const QString part = MakeDivxMovie(
+                BenchFolder() + QString("/part%1.avi").arg(c), 62 + 7 * c, 250,
+                QString("trim=start=%1,setpts=PTS-STARTPTS,hue=h=%2").arg(7 * c).arg(45 * c), true, kLongMovieBFrames);
             if (part.isEmpty()) return QString();
             parts.write("file '" + part.toUtf8() + "'\nfile '" + filler.toUtf8() + "'\n");
         }
@@ -439,7 +448,7 @@ struct PeerForm {
 // with the first picture, then adds every frame), so the peer's holds it for
 // held frames before the motion. For two chapters, of one input, it reads:
 //
-//   ffmpeg -v error -i page.bmp -ss 1.2 -i movie.avi
+//   ffmpeg -v error -i page.bmp -itsoffset -0.04 -ss 1.2 -i movie.avi
 //     -filter_complex '[0:v]format=yuv420p,loop=loop=-1:size=1,setpts=N/25/TB[page];[1:v]split=2[m1][m2];
 //       [m1]trim=start_frame=0:end_frame=51,setpts=PTS-STARTPTS,scale=120:90:flags=neighbor[c1];
 //       [page][c1]overlay=60:40[p1];
@@ -463,6 +472,9 @@ QStringList PeerArguments(const QString& page, const QString& movie, const QList
     const auto addMovie = [&](int from) {
         if (form.oneThread) arguments += QStringList{"-threads", "1"};
         if (form.lowres > 0) arguments += QStringList{"-lowres", QString::number(form.lowres)};
+        // ffmpeg times an AVI's pictures by the chunks that bring them out of
+        // the decoder, which holds one back where B-frames come: a frame late.
+        if (kLongMovieBFrames > 0) arguments += QStringList{"-itsoffset", seconds(-1)};
         arguments += QStringList{"-ss", seconds(from), "-i", movie};
     };
     const bool odd = std::any_of(chapters.begin(), chapters.end(), [](const PeerChapter& chapter) {
@@ -859,6 +871,7 @@ struct MovingPagePairs {
     std::vector<double> toFloor, toPeer, cpuToFloor, createMs, floorMs, peerMs, createShare, floorShare, peerShare,
         peakMb, beforeMb;
     double frames = 0;
+    int boxes = 0;
 
     void Add(const ChildCreate& created, const Timed& floor, const Timed& peer) {
         const Timed& create = created.time;
@@ -874,6 +887,7 @@ struct MovingPagePairs {
         peakMb.push_back(created.peakMb);
         beforeMb.push_back(created.beforeMb);
         frames += created.frames;
+        boxes = std::max(boxes, created.boxes);
     }
 
     void Report(benchmark::State& state) const {
@@ -889,6 +903,7 @@ struct MovingPagePairs {
         state.counters["ms_per_frame"] = std::accumulate(createMs.begin(), createMs.end(), 0.0) / frames;
         state.counters["peak_mb"] = *std::max_element(peakMb.begin(), peakMb.end());
         state.counters["before_create_mb"] = Median(beforeMb);
+        state.counters["boxes"] = boxes;
     }
 };
 
@@ -1123,5 +1138,6 @@ int main(int argc, char** argv) {
     window.show();
     theForm = &form;
     theWindow = &window;
+    theAnswers = &answerOK;
     return RunBenchmarks(argc, argv);
 }

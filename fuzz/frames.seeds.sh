@@ -2,7 +2,10 @@
 # Seeds of the frame reader, made with FFmpeg into the folder given: tiny movies
 # of numbered pictures with B-frames in open and closed groups of pictures, with
 # sound and without, one with a refused P-frame's and a B-frame's chunk, and the
-# movie damaged at random that the reader's tests read.
+# movie damaged at random that the reader's tests read; and damage to the
+# target's own numbered movies (FramesFuzz.cpp: a byte that picks the movie,
+# then four bytes a damage: its kind, the video chunk, two values), each movie
+# intact and a few damages of different kinds.
 set -euo pipefail
 out=$1
 pictures=(-f lavfi -i "testsrc2=s=64x48:r=25:d=1.2")
@@ -18,3 +21,21 @@ for chunk in 1 8; do
   printf '\x55\x55\x55\x55\x55\x55\x55\x55' | dd of="$out/refused.avi" bs=1 seek=$((at + 8)) conv=notrunc status=none
 done
 cp tests/platform/fixtures/damaged-jumps.avi "$out/"
+# The target's numbered movies, intact and damaged.
+seed() { printf "$2" >"$out/$1"; }
+for movie in 0 1 2 3 4 5 6 7 8; do seed "intact-$movie" "\\x0$movie"; done
+seed two-b-frames-refused '\x01\x00\x0e\xff\x55\x00\x0f\xff\x55'
+seed header-id-closed '\x03\x03\x0d\x01\x02'
+seed entry-offset '\x01\x04\x06\xff\xff'
+seed header-size-b3 '\x02\x02\x24\x02\x00'
+seed file-cut-closed '\x03\x09\x09\xa7\x75'
+seed key-inverted '\x00\x01\x00\x00\xff'
+seed entry-id-closed '\x03\x07\x0c\xa7\xa7'
+seed b-frame-refused '\x01\x00\x0e\xff\x00'
+seed file-cut-in-b-frame '\x01\x13\x4b\x07\x06'
+seed gaps-every-entry-key '\x05\xba\xee\xff\x06'
+seed packed-not-coded-entry-offset '\x04\x04\x06\xff\xff'
+seed header-inverted-b3 '\x02\x01\x01\x01\x01'
+seed gaps-cut-in-p-frame '\xcb\x13\xcb\x07\x06'
+seed gaps-cut-after-empty-chunk '\x83\x09\x09\xd5\x75'
+seed cut-in-b-frame-after-key '\x7e\x27\x02\x02\x02'

@@ -1,6 +1,7 @@
 #include "mainwindow/Form1.h"
 #include "platform/ffmpegnotice.h"
 #include "platform/files.h"
+#include "platform/memory.h"
 #include "platform/ownfiles.h"
 #include "platform/painthelpers.h"
 
@@ -11,6 +12,7 @@ int main(int argc, char* argv[]) {
     // kept as it came for the programs the user starts.
     GiveTheProcessTheAccountsFolders();
     FailWritesPastFileSizeLimit();
+    GiveLargeBlocksBackWhenFreed();
     QApplication app(argc, argv);
     KeepPaintHelpersStarted();
     InstallFfmpegMissingNotice();

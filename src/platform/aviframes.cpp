@@ -1,8 +1,10 @@
 #include "platform/aviframes.h"
 
+#include "platform/memory.h"
 #include "platform/paths.h"
 
 #include <algorithm>
+#include <cstdio>
 #include <cstring>
 #include <limits>
 #include <QtEndian>
@@ -132,7 +134,35 @@ std::unique_ptr<AviFrameDecoder> AviFrameDecoder::Made(std::shared_ptr<const Mov
     }
     // The stream has a decoder; the first frame asked makes its own.
     if (!decoder->NewDecoder()) return nullptr;
+    decoder->packedBFrames_ = decoder->Indexed() && decoder->PacksBFrames();
     return decoder;
+}
+
+// Whether the stream's encoder packs each B-frame into the chunk of the
+// reference picture before it, as its user data in the stream's headers (in
+// the codec's setup or before the first picture) tell the decoder: "DivX",
+// version, "Build" or "b", build, and "p" for packed.
+bool AviFrameDecoder::PacksBFrames() {
+    const AVCodecParameters& parameters = *movie_->parameters;
+    QByteArray headers(reinterpret_cast<const char*>(parameters.extradata), parameters.extradata_size);
+    const AviChunkPlace& first = File().ChunkPlaces(stream_).front();
+    constexpr uint32_t kHeadBytes = 1024;
+    QByteArray head(int(std::min(first.size, kHeadBytes)), char(0));
+    if (data_->seek(qint64(first.data)) &&
+        data_->ReadFully(head.data(), uint32_t(head.size())) == uint32_t(head.size()))
+        headers += head;
+    constexpr char kStartCode[] = {0, 0, 1}, kUserData[] = {0, 0, 1, char(0xB2)};
+    const QByteArrayView startCode(kStartCode, 3), userData(kUserData, 4);
+    for (qsizetype at = headers.indexOf(userData); at >= 0; at = headers.indexOf(userData, at + 4)) {
+        const qsizetype end = headers.indexOf(startCode, at + 4);
+        const QByteArray text = headers.mid(at + 4, end < 0 ? -1 : end - at - 4);
+        int version = 0, build = 0;
+        char last = 0;
+        int read = std::sscanf(text.constData(), "DivX%dBuild%d%c", &version, &build, &last);
+        if (read < 2) read = std::sscanf(text.constData(), "DivX%db%d%c", &version, &build, &last);
+        if (read >= 2) return read == 3 && last == 'p';
+    }
+    return false;
 }
 
 const AviFile& AviFrameDecoder::File() const { return *movie_->file; }
@@ -216,16 +246,22 @@ bool AviFrameDecoder::EndsBefore(int64_t position) const {
 bool AviFrameDecoder::GoesOn(int64_t start, int64_t position) {
     if (!now_.decoder || position <= now_.takenTo) return false;
     if (start == now_.from) return true;
-    const int64_t before = KeyFrameAtOrBefore(start - 1);
-    return start == ahead_.key && position <= ahead_.until &&
-           now_.from == (before >= 0 ? before : int64_t(File().StreamInfo(stream_).start));
+    return start == ahead_.key && position <= ahead_.until && now_.from == KeyBefore(start);
+}
+
+// The key frame before key, or the stream's first chunk where there is none.
+int64_t AviFrameDecoder::KeyBefore(int64_t key) {
+    const int64_t before = KeyFrameAtOrBefore(key - 1);
+    return before >= 0 ? before : int64_t(File().StreamInfo(stream_).start);
 }
 
 // Decodes from key, the key frame at or before position (-1 for the stream's
 // start where its index has none). Where nothing shows at or before position
 // from there, the frame is one that an open group of pictures shows ahead of
 // its key frame, leaning on the group before: decoding starts at the key frame
-// before. False when the file cannot be read there.
+// before, and the decoding from key, which read no further than its first
+// picture, is let go, to be made again past those frames rather than held
+// beside the group before's meanwhile. False when the file cannot be read there.
 bool AviFrameDecoder::DecodeFrom(int64_t key, int64_t position) {
     const int64_t first = File().StreamInfo(stream_).start;
     for (int64_t from = key;; from = KeyFrameAtOrBefore(from - 1)) {
@@ -233,22 +269,30 @@ bool AviFrameDecoder::DecodeFrom(int64_t key, int64_t position) {
         ReadTo(position);
         if (now_.tookAny || from <= first) break;
         ahead_ = {now_.from, now_.firstAt ? *now_.firstAt - 1 : position};
+        now_ = Decoding();
+        GiveBackFreedMemory();
     }
     return true;
 }
 
 // Makes the decoding now one from key frame from that has not passed
 // position: the one set aside where it is such, else a new one; the decoding
-// now goes aside. Going on into a group from the group before, a frame shown
-// ahead of the group's key picture asks both in turn, and neither decodes
-// again what it decoded.
+// now goes aside. Going on into a group from the group before, the frames
+// shown ahead of the group's key picture are the group before's decoding's to
+// give; past them it has nothing more to give going on, and is let go before
+// the group's own is made, so that the pictures of the two are not held at once.
 bool AviFrameDecoder::Start(int64_t from, int64_t position) {
-    if (aside_ && aside_->from == from && aside_->takenTo <= position) {
+    const bool kept = aside_ && aside_->from == from && aside_->takenTo <= position;
+    if (kept) {
         std::swap(now_, *aside_);
-        return true;
+        if (!aside_->decoder) aside_.reset();
+    } else if (now_.decoder)
+        aside_ = std::move(now_);
+    if (aside_ && ahead_.key == from && position > ahead_.until && aside_->from == KeyBefore(from)) {
+        aside_.reset();
+        GiveBackFreedMemory();
     }
-    if (now_.decoder) aside_ = std::move(now_);
-    return NewDecoding(from);
+    return kept || NewDecoding(from);
 }
 
 // A decoding of its own from target, a key frame or the stream's first chunk.
@@ -326,7 +370,12 @@ bool AviFrameDecoder::ReadChunk() {
         return false;
     }
     if (!chunk->packet) {
-        LoseChunk(chunk->number);
+        // A decoder of packed B-frames gives each picture a chunk late, so a
+        // chunk kept from it moves every picture after it: what such a chunk
+        // held costs up to the next key frame.
+        if (packedBFrames_) Lose(chunk->number, false);
+        else
+            LoseChunk(chunk->number);
         return !now_.ended;
     }
     // The decoder gives each picture with the time of the packet that brought
@@ -457,14 +506,19 @@ int64_t AviFrameDecoder::KeyFrameAtOrBefore(int64_t position) {
     return key;
 }
 
-// Whether the chunk of a key frame of the index holds a key picture: unless
-// its headers tell of a picture of another type.
+// Whether the chunk of a key frame of the index holds a key picture: where
+// the stream's headers can be read, one they tell is a key picture (some
+// writers mark every chunk a key frame, the empty chunks of dropped frames
+// too, and an entry that points beside its chunk holds no picture to start
+// at); otherwise as the index says.
 bool AviFrameDecoder::HoldsKeyPicture(int64_t chunk) {
     const auto known = keyPictures_.find(chunk);
     if (known != keyPictures_.end()) return known->second;
+    ParserPointer parser;
+    CodecContext context;
+    if (!OpenHeaderParser(*movie_->parameters, parser, context)) return keyPictures_[chunk] = true;
     const std::optional<AviChunkPlace> place = PlaceOf(chunk - File().StreamInfo(stream_).start);
-    const AVPictureType type = place ? HeadPictureType(*place) : AV_PICTURE_TYPE_NONE;
-    return keyPictures_[chunk] = type == AV_PICTURE_TYPE_NONE || type == AV_PICTURE_TYPE_I;
+    return keyPictures_[chunk] = place && HeadPictureType(*place) == AV_PICTURE_TYPE_I;
 }
 
 // The type of the first picture whose headers the data at place holds, as a
@@ -555,7 +609,14 @@ void AviFrameDecoder::Decode(const AVPacket& packet, int64_t chunk) {
     LoseChunk(chunk);
 }
 
-bool AviFrameDecoder::IsKeyFrame(int64_t chunk) { return KeyFrameAtOrBefore(chunk) == chunk; }
+// Whether chunk is a key frame's as the index marks it, whatever its data
+// hold; past the index's end, as its headers tell.
+bool AviFrameDecoder::IsKeyFrame(int64_t chunk) {
+    const auto indexed = int64_t(File().ChunkPlaces(stream_).size());
+    if (Indexed() && chunk - int64_t(File().StreamInfo(stream_).start) >= indexed)
+        return KeyFrameAtOrBefore(chunk) == chunk;
+    return File().FindKeyFrame(stream_, chunk, AviSearch::PreviousKey) == chunk;
+}
 
 // Data lost at chunk: a B-frame's alone, which nothing leans on, costs its own
 // place and decoding goes on; any other's the frames after it that lean on it.
@@ -743,9 +804,21 @@ void AviFrameDecoder::Lose(int64_t chunk, bool heldShows) {
 }
 
 // The stream gives nothing more: what the decoder holds shows after the last.
+// Where its data end before its last chunk, the chunks that would have
+// brought out a picture held back are not there to tell where it shows
+// (B-frames lost at the end, dropped frames that come before it): it is data
+// lost, and so is every place after the last picture given, which a B-frame
+// cut off there would have filled.
 void AviFrameDecoder::EndReading() {
+    const AviStreamInfo& info = File().StreamInfo(stream_);
+    const int64_t heldBack = now_.decoder ? PicturesHeldBack(*now_.decoder) : 0;
+    if (heldBack == 0 || now_.readTo + 1 >= int64_t(info.start) + int64_t(info.length)) {
+        GiveUpHeld(AV_NOPTS_VALUE);
+    } else {
+        const int64_t next = now_.lastAt != kBeforeAll ? now_.lastAt + 1 + heldBack : now_.readTo + 1;
+        Lose(std::min(next, now_.readTo + 1), false);
+    }
     now_.ended = true;
-    GiveUpHeld(AV_NOPTS_VALUE);
 }
 
 // The decoder gives up the pictures it holds back, shown at at (none: each

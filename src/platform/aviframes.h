@@ -217,6 +217,7 @@ private:
     const AVFrame* Decoded(int64_t position);
     bool DecodeFrom(int64_t key, int64_t position);
     bool GoesOn(int64_t start, int64_t position);
+    int64_t KeyBefore(int64_t key);
     bool Start(int64_t from, int64_t position);
     bool NewDecoding(int64_t target);
     CodecContext NewDecoder() const;
@@ -240,6 +241,7 @@ private:
     int64_t Frames(int64_t time) const;
     void Decode(const AVPacket& packet, int64_t chunk);
     bool IsKeyFrame(int64_t chunk);
+    bool PacksBFrames();
     void LoseChunk(int64_t chunk);
     Refused RefusedPicture(int64_t chunk);
     const ShownTimeOf* LatestBFrameBefore(int64_t chunk) const;
@@ -263,6 +265,7 @@ private:
     int stream_ = 0;
     int width_ = 0;
     int height_ = 0;
+    bool packedBFrames_ = false;  // each B-frame in the chunk of the reference picture before it
     // The file, where its index says where each chunk lies.
     std::unique_ptr<RegularFile> data_;
     // The last position asked (-1 where the next starts anew), answered by the

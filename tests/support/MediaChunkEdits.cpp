@@ -647,6 +647,18 @@ const std::vector<OddChunkMovie>& OddChunkMovies() {
         // Some writers mark every chunk a key frame: decoding starts at a key picture all the same.
         {"ffmpeg's two B-frames: the index marks every chunk a key frame", Ffmpegs(250, 0, 24), MarkEveryVideoChunkKey,
          0, 0},
+        {"ffmpeg's one B-frame, three of every ten frames dropped: the index marks every chunk a key frame",
+         MakeFfmpegMovieWithDroppedFrames, MarkEveryVideoChunkKey, 0, 0},
+        // A packed decoder gives each picture a chunk late: a not-coded picture's chunk that cannot be read moves
+        // every picture after it, which are not had up to the next key picture.
+        {"packed as [P+B1] [N] [B2], two B-frames: a not-coded picture's index entry a byte before its chunk",
+         MakePackedMovieWithNotCodedFirst,
+         [](const QString& path) {
+             const Idx1Entry entry = NthIdx1Entry(path, "00dc", 5);
+             return VideoChunk(path, 5).size() <= 20 && entry.field > 0 &&
+                    PatchFileUint32(path, entry.field, entry.offset - 1);
+         },
+         4, 30},
         // The reference picture the decoder holds at a refused chunk shows at neither place its display time
         // could give (a chunk before it gone): it is not had, nor anything up to the next key picture.
         {"ffmpeg's two B-frames, a key frame every 12: a B-frame's chunk gone, the key frame's after it junk, whole",

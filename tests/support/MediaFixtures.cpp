@@ -123,15 +123,17 @@ void FillPlane(AVFrame& frame, int plane, uint8_t value) {
 constexpr uint8_t kBlack = 16;
 constexpr uint8_t kWhite = 235;
 
-// The bars of number on grey chroma, and with redBar a pure red bottom quarter
+// The bars of number on grey chroma, with grained a grain of up to 24 levels
+// either way that the number moves, and with redBar a pure red bottom quarter
 // (red 255 after decoding: its chroma lies past what the conversion keeps).
-void DrawNumber(AVFrame& frame, int number, int bars, bool redBar) {
+void DrawNumber(AVFrame& frame, int number, int bars, bool redBar, bool grained) {
     const int barTop = redBar ? frame.height * 3 / 4 : frame.height;
     for (int y = 0; y < frame.height; ++y) {
         uint8_t* row = frame.data[0] + ptrdiff_t(y) * frame.linesize[0];
         for (int x = 0; x < frame.width; ++x) {
             const int bit = bars - 1 - x * bars / frame.width;
-            row[x] = y >= barTop ? 82 : (number >> bit) & 1 ? kWhite : kBlack;
+            const int grain = grained ? (x * 7 + y * 13 + number * 29) % 49 - 24 : 0;
+            row[x] = y >= barTop ? 82 : uint8_t(std::clamp(((number >> bit) & 1 ? kWhite : kBlack) + grain, 0, 255));
         }
     }
     FillPlane(frame, 1, 128);
@@ -240,7 +242,7 @@ bool EncodeNumberedVideo(const MediaFixture& fixture, EncodedStream& stream) {
         if (std::find(fixture.droppedFrames.begin(), fixture.droppedFrames.end(), k) != fixture.droppedFrames.end())
             continue;
         if (av_frame_make_writable(frame.get()) < 0) return false;
-        DrawNumber(*frame, k, fixture.numberBars, fixture.redBar);
+        DrawNumber(*frame, k, fixture.numberBars, fixture.redBar, fixture.grained);
         frame->pts = k;
         frame->pict_type = PictureTypeOf(fixture, k);
         if (!Encode(*context, frame.get(), encoded)) return false;

@@ -42,6 +42,11 @@ struct MediaFixture {
     bool numberedFrames = false;
     std::vector<int> droppedFrames;
     bool redBar = false;  // numbered frames: their bottom quarter pure red (FrameNumberOf reads above it)
+    // Numbered frames: the bars grained with a pattern of their own in each
+    // frame (too faint to change the number read), so that every picture codes
+    // bytes all over, as those of real movies do, none as short as the few
+    // bytes writers put in the chunk of a dropped frame.
+    bool grained = false;
     // Numbered frames: up to bFrames B-frames between the frames they lean on,
     // stored in decoding order as MPEG-4 encoders write them, each reference
     // frame's chunk before those of the B-frames shown ahead of it. A key frame

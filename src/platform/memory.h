@@ -1,0 +1,12 @@
+#pragma once
+
+// Large blocks (a page's pictures, a file's bytes) taken from the system each
+// time and given back as each is freed. The allocator otherwise raises
+// the size it takes from the system to the largest block freed so far, and
+// keeps that much in every thread's arena: a moving page's decoders would
+// each hold megabytes they no longer use. Called once, before threads start.
+void GiveLargeBlocksBackWhenFreed();
+
+// Gives the system back the memory freed and kept by the allocator's arenas,
+// where a decoding that ran for a while has just been let go.
+void GiveBackFreedMemory();
