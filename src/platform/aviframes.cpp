@@ -134,6 +134,9 @@ std::unique_ptr<AviFrameDecoder> AviFrameDecoder::Made(std::shared_ptr<const Mov
     }
     // The stream has a decoder; the first frame asked makes its own.
     if (!decoder->NewDecoder()) return nullptr;
+    ParserPointer parser;
+    CodecContext context;
+    decoder->readsHeaders_ = OpenHeaderParser(*decoder->movie_->parameters, parser, context);
     decoder->packedBFrames_ = decoder->Indexed() && decoder->PacksBFrames();
     return decoder;
 }
@@ -145,12 +148,8 @@ std::unique_ptr<AviFrameDecoder> AviFrameDecoder::Made(std::shared_ptr<const Mov
 bool AviFrameDecoder::PacksBFrames() {
     const AVCodecParameters& parameters = *movie_->parameters;
     QByteArray headers(reinterpret_cast<const char*>(parameters.extradata), parameters.extradata_size);
-    const AviChunkPlace& first = File().ChunkPlaces(stream_).front();
-    constexpr uint32_t kHeadBytes = 1024;
-    QByteArray head(int(std::min(first.size, kHeadBytes)), char(0));
-    if (data_->seek(qint64(first.data)) &&
-        data_->ReadFully(head.data(), uint32_t(head.size())) == uint32_t(head.size()))
-        headers += head;
+    if (const PacketPointer head = HeadOf(File().ChunkPlaces(stream_).front()))
+        headers += QByteArrayView(head->data, head->size);
     constexpr char kStartCode[] = {0, 0, 1}, kUserData[] = {0, 0, 1, char(0xB2)};
     const QByteArrayView startCode(kStartCode, 3), userData(kUserData, 4);
     for (qsizetype at = headers.indexOf(userData); at >= 0; at = headers.indexOf(userData, at + 4)) {
@@ -512,28 +511,33 @@ int64_t AviFrameDecoder::KeyFrameAtOrBefore(int64_t position) {
 // too, and an entry that points beside its chunk holds no picture to start
 // at); otherwise as the index says.
 bool AviFrameDecoder::HoldsKeyPicture(int64_t chunk) {
+    if (!readsHeaders_) return true;
     const auto known = keyPictures_.find(chunk);
     if (known != keyPictures_.end()) return known->second;
-    ParserPointer parser;
-    CodecContext context;
-    if (!OpenHeaderParser(*movie_->parameters, parser, context)) return keyPictures_[chunk] = true;
     const std::optional<AviChunkPlace> place = PlaceOf(chunk - File().StreamInfo(stream_).start);
     return keyPictures_[chunk] = place && HeadPictureType(*place) == AV_PICTURE_TYPE_I;
+}
+
+// The first bytes of the data at place, where the stream's headers and a
+// picture's lie, in a packet a parser reads; none where there are none or
+// they cannot be read.
+PacketPointer AviFrameDecoder::HeadOf(const AviChunkPlace& place) {
+    constexpr uint32_t kHeadBytes = 1024;
+    const uint32_t bytes = std::min(place.size, kHeadBytes);
+    PacketPointer head(av_packet_alloc());
+    if (bytes == 0 || !head || av_new_packet(head.get(), int(bytes)) < 0 || !data_->seek(qint64(place.data)) ||
+        data_->ReadFully(reinterpret_cast<char*>(head->data), bytes) != bytes)
+        return nullptr;
+    return head;
 }
 
 // The type of the first picture whose headers the data at place holds, as a
 // parser of the stream's headers of its own reads them; none where it reads none.
 AVPictureType AviFrameDecoder::HeadPictureType(const AviChunkPlace& place) {
-    // The stream's headers and a picture's lie in the first bytes of a chunk.
-    constexpr uint32_t kHeadBytes = 1024;
-    const uint32_t bytes = std::min(place.size, kHeadBytes);
     ParserPointer parser;
     CodecContext context;
-    PacketPointer head(av_packet_alloc());
-    if (bytes == 0 || !head || !OpenHeaderParser(*movie_->parameters, parser, context) ||
-        av_new_packet(head.get(), int(bytes)) < 0 || !data_->seek(qint64(place.data)) ||
-        data_->ReadFully(reinterpret_cast<char*>(head->data), bytes) != bytes)
-        return AV_PICTURE_TYPE_NONE;
+    const PacketPointer head = HeadOf(place);
+    if (!head || !OpenHeaderParser(*movie_->parameters, parser, context)) return AV_PICTURE_TYPE_NONE;
     uint8_t* parsed = nullptr;
     int parsedBytes = 0;
     parser->pict_type = AV_PICTURE_TYPE_NONE;
@@ -815,8 +819,8 @@ void AviFrameDecoder::EndReading() {
     if (heldBack == 0 || now_.readTo + 1 >= int64_t(info.start) + int64_t(info.length)) {
         GiveUpHeld(AV_NOPTS_VALUE);
     } else {
-        const int64_t next = now_.lastAt != kBeforeAll ? now_.lastAt + 1 + heldBack : now_.readTo + 1;
-        Lose(std::min(next, now_.readTo + 1), false);
+        // The chunk that would have brought out a picture right after the last given.
+        Lose(now_.lastAt != kBeforeAll ? now_.lastAt + 1 + heldBack : now_.readTo + 1, false);
     }
     now_.ended = true;
 }

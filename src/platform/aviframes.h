@@ -232,6 +232,7 @@ private:
     void WalkPastIndex(size_t count);
     int64_t KeyFrameAtOrBefore(int64_t position);
     bool HoldsKeyPicture(int64_t chunk);
+    PacketPointer HeadOf(const AviChunkPlace& place);
     AVPictureType HeadPictureType(const AviChunkPlace& place);
     std::optional<Chunk> ReadByFfmpeg();
     void NoteShownTime(const AVPacket& packet, int64_t chunk);
@@ -265,6 +266,7 @@ private:
     int stream_ = 0;
     int width_ = 0;
     int height_ = 0;
+    bool readsHeaders_ = false;   // FFmpeg has a parser of the stream's headers
     bool packedBFrames_ = false;  // each B-frame in the chunk of the reference picture before it
     // The file, where its index says where each chunk lies.
     std::unique_ptr<RegularFile> data_;
