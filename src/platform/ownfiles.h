@@ -80,11 +80,12 @@ QString RunningProgramFolder();
 //   libraries read where the variables are unset (and so where none is kept).
 // A folder variable that names what is no folder names none of the account's
 // own (the configuration folder's aside: nothing can be read or made there,
-// and the settings' start says why their file cannot be). A relative value, which names another folder from each folder the
-// program is started in, is taken out first. What is not used is kept for the
-// user to be told (ProcessFolderRefusals), and the environment as it came for
-// the programs the user starts (UsersEnvironment). Called once, at the start,
-// before Qt reads anything of the environment.
+// and the settings' start says why their file cannot be). A relative value,
+// which names another folder from each folder the program is started in, is
+// taken out first. What is not used is kept for the user to be told
+// (ProcessFolderRefusals), and the environment as it came for the programs the
+// user starts (UsersEnvironment). Called once, at the start, before Qt reads
+// anything of the environment.
 void GiveTheProcessTheAccountsFolders(const QString& programFolder = RunningProgramFolder());
 
 // The environment the process was started with, as main received it before
