@@ -171,11 +171,25 @@ AtFault AtFaultOf(Fault fault, const QString& at, const struct stat& status) {
     return {fault, at, status.st_uid, status.st_mode};
 }
 
+// What lets another account change the way to the entry of holder with that
+// status. Where the holder is sticky (as /tmp is), others may write it but
+// remove or rename none of its entries but their own: an entry of the
+// account's or the superuser's stays where it is, and the holder's own fault
+// is not its.
+std::vector<AtFault> BlameOfEntry(const Folder& holder, const struct stat& entry, const Account& account) {
+    std::vector<AtFault> blamed = holder.blamed;
+    const bool keptInPlace = entry.st_uid == account.user || entry.st_uid == 0;
+    if (keptInPlace && !blamed.empty() && blamed.back().at == holder.path &&
+        blamed.back().fault == Fault::OthersChangeFolder && (blamed.back().mode & S_ISVTX))
+        blamed.pop_back();
+    return blamed;
+}
+
 // The folder entered from holder (none for "/"), open as descriptor with that status.
 Folder Entered(const Folder* holder, Descriptor descriptor, const struct stat& status, QString path,
                const std::vector<FileId>& own, const Account& account) {
     std::vector<AtFault> blamed;
-    if (holder && !IsOneOf(status, own)) blamed = holder->blamed;
+    if (holder && !IsOneOf(status, own)) blamed = BlameOfEntry(*holder, status, account);
     if (const Fault fault = FolderFault(status, descriptor.Get(), account); fault != Fault::None)
         blamed.push_back(AtFaultOf(fault, path, status));
     return {std::move(descriptor), std::move(path), std::move(blamed)};
@@ -516,8 +530,9 @@ OwnFileJudgement Judge(const QString& path, const QStringList& ownFolders, const
         }
         struct stat status {};
         if (::fstat(opened.Get(), &status) != 0) return blamedWay ? blamed(holder.blamed) : unwalked(at, errno);
+        const std::vector<AtFault> wayBlamed = BlameOfEntry(holder, status, account);
         if (S_ISLNK(status.st_mode)) {
-            if (blamedWay) return blamed(holder.blamed);
+            if (!wayBlamed.empty()) return blamed(wayBlamed);
             const std::optional<QString> target = LinkTarget(opened.Get());
             if (!target) return unwalked(at, errno);
             if (++links > kMostLinks) return unwalked(at, ELOOP);
@@ -527,7 +542,7 @@ OwnFileJudgement Judge(const QString& path, const QStringList& ownFolders, const
         }
         if (!pending.isEmpty()) {
             if (!S_ISDIR(status.st_mode)) {
-                if (blamedWay) return blamed(holder.blamed);
+                if (!wayBlamed.empty()) return blamed(wayBlamed);
                 if (folder) return blamed({AtFaultOf(Fault::NotAFolder, at, status)});
                 judged.missing = true;  // the system says what stands in the way when it is made
                 return judged;
@@ -536,7 +551,7 @@ OwnFileJudgement Judge(const QString& path, const QStringList& ownFolders, const
             way.push_back(std::move(entered));
             continue;
         }
-        if (blamedWay) return blamed(holder.blamed);
+        if (!wayBlamed.empty()) return blamed(wayBlamed);
         if (const Fault fault = FileFault(status, opened.Get(), account); fault != Fault::None)
             return blamed({AtFaultOf(fault, at, status)});
         judged.reached = at;

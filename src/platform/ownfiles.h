@@ -5,7 +5,10 @@
 // (a folder may also be the superuser's) and no other account may change them:
 // neither everyone, nor a group other than the account's own or one that holds
 // another account too, nor anyone an access control list names may write them.
-// Nothing above an own folder is judged, nor the owner of what is no regular
+// In a folder others may write that is sticky (as /tmp is), an entry of the
+// account's or the superuser's is kept in place all the same, as no other
+// account may remove or rename it; one of another account's, or a name not
+// yet taken, is not. Nothing above an own folder is judged, nor the owner of what is no regular
 // file at the name, which its readers refuse as what it is. So ssh judges its
 // own files.
 //

@@ -238,10 +238,10 @@ TEST_F(SharedWorkFolderTest, TheBuildWorksInAFolderTheProgramMadeThatOnlyItsUser
              Folder(Cache(), 0777);
          },
          Place::Refused, "The work folder cannot be used: {own}\r\nOther accounts may change the folder:\n{cache}"},
-        {"the cache folder a link that another account planted in a folder all may write in",
+        {"the cache folder a link that another account planted in a folder all may write in, not sticky",
          [&] {
              WriteTestFile(Tmp(), "the user's");
-             Folder(AppPath() + "/shared", 01777);
+             Folder(AppPath() + "/shared", 0777);
              Folder(others, 0755);
              ASSERT_TRUE(QFile::link(others, AppPath() + "/shared/cache"));
              qputenv("XDG_CACHE_HOME", QFile::encodeName(AppPath() + "/shared/cache"));
