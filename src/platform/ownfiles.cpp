@@ -300,7 +300,7 @@ std::vector<void (*)()> GiveTheConfigurationFolder(const QString& folder, const 
     // says why their file cannot be made there.
     if (const OwnFileJudgement judged = JudgeOwnFolder(folder, own);
         judged.fault != Fault::None && judged.fault != Fault::NotAFolder) {
-        refusals.push_back({folder, false, judged, QString()});
+        refusals.push_back({folder, ProcessFolderRefusal::Refused::Folder, judged, QString()});
         ::setenv("XDG_CONFIG_HOME", kNoPlace, 1);
         return {};
     }
@@ -308,7 +308,7 @@ std::vector<void (*)()> GiveTheConfigurationFolder(const QString& folder, const 
     for (const QtsOwnFile& file : kQtsOwnFiles) {
         const QString path = JoinPath(folder, QLatin1String(file.name));
         if (const OwnFileJudgement judged = JudgeOwnFile(path, own); judged.fault != Fault::None) {
-            refusals.push_back({path, true, judged, QString()});
+            refusals.push_back({path, ProcessFolderRefusal::Refused::QtsFile, judged, QString()});
             keep.push_back(file.keepFromQt);
         }
     }
@@ -333,7 +333,7 @@ QString GiveAnOwnFolder(const char* variable, const char* inHome, const QString&
             used = folder;
             break;
         }
-        notUsed.push_back({folder, false, judged, QString()});
+        notUsed.push_back({folder, ProcessFolderRefusal::Refused::Folder, judged, QString()});
     }
     for (ProcessFolderRefusal& refused : notUsed) {
         refused.usedInstead = used;
@@ -362,7 +362,7 @@ void KeepTheOwnFoldersOf(const char* variable, const QStringList& systems, const
         const OwnFileJudgement judged = JudgeOwnFolder(folder, own);
         if (judged.fault == Fault::None) kept << folder;
         else
-            refusals.push_back({folder, false, judged, QString()});
+            refusals.push_back({folder, ProcessFolderRefusal::Refused::Folder, judged, QString()});
     }
     if (kept == listed) return;
     if (kept.isEmpty()) ::unsetenv(variable);
@@ -377,9 +377,10 @@ void KeepTheOwnFoldersOf(const char* variable, const QStringList& systems, const
 // change. Kept where it is so; else taken out and refused, as where the
 // session gives none, and each library keeps its files where it does then
 // (GLib in the cache folder, Qt in a folder of its own that it judges).
-void GiveTheRuntimeFolder(const QStringList& own, std::vector<ProcessFolderRefusal>& refusals) {
+// The folder refused; empty where it is kept, or none is named.
+QString GiveTheRuntimeFolder(const QStringList& own, std::vector<ProcessFolderRefusal>& refusals) {
     const QString folder = AbsoluteFolderIn("XDG_RUNTIME_DIR");
-    if (folder.isEmpty()) return;
+    if (folder.isEmpty()) return QString();
     OwnFileJudgement judged = JudgeOwnFolder(folder, own);
     struct stat status {};
     if (judged.fault == Fault::None &&
@@ -390,9 +391,34 @@ void GiveTheRuntimeFolder(const QStringList& own, std::vector<ProcessFolderRefus
         judged.faults = {AtFaultOf(Fault::NotPrivate, folder, status)};
         judged.reached.clear();
     }
-    if (judged.fault == Fault::None) return;
-    refusals.push_back({folder, false, judged, QString()});
+    if (judged.fault == Fault::None) return QString();
+    refusals.push_back({folder, ProcessFolderRefusal::Refused::Folder, judged, QString()});
     ::unsetenv("XDG_RUNTIME_DIR");
+    return folder;
+}
+
+// The Wayland display the session names, which Qt's platform plugin connects
+// to: a socket named by its whole path, or by its name in the runtime folder.
+// Where that folder is refused, the plugin is given the socket's whole path,
+// so that the folder stays out of the process (its libraries would keep their
+// files there). Where the way to the socket is not the account's own (another
+// account could have placed it there), the display is refused and named as a
+// place where nothing can be reached, as no default of the library's (a
+// "wayland-0" in the runtime folder) is the display the session names: Qt
+// then reaches the X display the session names, where it names one.
+void GiveTheWaylandDisplay(const QString& refusedRuntimeFolder, const QStringList& own,
+                           std::vector<ProcessFolderRefusal>& refusals) {
+    const QString display = qEnvironmentVariable("WAYLAND_DISPLAY");
+    const bool wholePath = QDir::isAbsolutePath(display);
+    if (display.isEmpty() || (!wholePath && refusedRuntimeFolder.isEmpty())) return;
+    const QString socket = wholePath ? display : JoinPath(refusedRuntimeFolder, display);
+    const OwnFileJudgement judged = JudgeOwnFile(socket, own);
+    if (judged.fault == Fault::None) {
+        SetFolder("WAYLAND_DISPLAY", judged.reached);
+        return;
+    }
+    refusals.push_back({socket, ProcessFolderRefusal::Refused::Display, judged, QString()});
+    ::setenv("WAYLAND_DISPLAY", kNoPlace, 1);
 }
 
 // The environment as it stands: every entry, in its order.
@@ -450,7 +476,7 @@ void GiveTheProcessTheAccountsFolders(const QString& programFolder) {
     given.cache = GiveAnOwnFolder("XDG_CACHE_HOME", ".cache", home, own, given.refusals);
     GiveAnOwnFolder("XDG_DATA_HOME", ".local/share", home, own, given.refusals);
     GiveAnOwnFolder("XDG_STATE_HOME", ".local/state", home, own, given.refusals);
-    GiveTheRuntimeFolder(own, given.refusals);
+    GiveTheWaylandDisplay(GiveTheRuntimeFolder(own, given.refusals), own, given.refusals);
     KeepTheOwnFoldersOf("XDG_CONFIG_DIRS", {QStringLiteral("/etc/xdg")}, own, given.refusals);
     KeepTheOwnFoldersOf("XDG_DATA_DIRS", {QStringLiteral("/usr/local/share"), QStringLiteral("/usr/share")}, own,
                         given.refusals);

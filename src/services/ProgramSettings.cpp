@@ -372,15 +372,25 @@ void TellSettingsFileFault(const QString& happened, const QString& reason, const
     MsgBox(SettingsFileFaultText(happened, reason, consequence), vbExclamation, AppTitle(), owner);
 }
 
-// What the process does not use of the account's folders, or of Qt's files in
-// one, why, and what it uses in its place.
+// What the process does not use, as the user is told it.
+QString RefusedHeading(ProcessFolderRefusal::Refused what) {
+    switch (what) {
+    case ProcessFolderRefusal::Refused::QtsFile:
+        return GetMsg(QStringLiteral("Form1"), 118, QStringLiteral("Qt neither reads nor writes its file:"));
+    case ProcessFolderRefusal::Refused::Display:
+        return GetMsg(QStringLiteral("Form1"), 123,
+                      QStringLiteral("The program does not connect to the Wayland display the session names, at:"));
+    case ProcessFolderRefusal::Refused::Folder: break;
+    }
+    return GetMsg(QStringLiteral("Form1"), 117,
+                  QStringLiteral("The program and the libraries it uses neither read nor write in the folder:"));
+}
+
+// What the process does not use of the account's folders, of Qt's files in
+// one or of the session's display, why, and what it uses in its place.
 QString ProcessRefusalText(const ProcessFolderRefusal& refused) {
-    QString text =
-        (refused.qtsFile ? GetMsg(QStringLiteral("Form1"), 118, QStringLiteral("Qt neither reads nor writes its file:"))
-                         : GetMsg(QStringLiteral("Form1"), 117,
-                                  QStringLiteral("The program and the libraries it uses neither read "
-                                                 "nor write in the folder:"))) +
-        QStringLiteral("\n") + refused.path + QStringLiteral("\n\n") + WhyNotOwn(refused.judged).value_or(QString());
+    QString text = RefusedHeading(refused.what) + QStringLiteral("\n") + refused.path + QStringLiteral("\n\n") +
+                   WhyNotOwn(refused.judged).value_or(QString());
     if (!refused.usedInstead.isEmpty())
         text += QStringLiteral("\n\n") +
                 GetMsg(QStringLiteral("Form1"), 119, QStringLiteral("They use this folder of the account's instead:")) +
@@ -408,6 +418,20 @@ void TellTheStartsRefusals(const std::optional<JudgedPlace>& settingsRefused, QW
     }
     if (!told.isEmpty()) MsgBox(told.join(QStringLiteral("\n\n")) + WhatToDo(toMend), vbExclamation, AppTitle(), owner);
 }
+
+}  // namespace
+
+QString DisplayRefusalsText() {
+    QStringList told, toMend;
+    for (const ProcessFolderRefusal& refused : ProcessFolderRefusals())
+        if (refused.what == ProcessFolderRefusal::Refused::Display) {
+            told << ProcessRefusalText(refused);
+            toMend << ToMend(refused.judged);
+        }
+    return told.isEmpty() ? QString() : told.join(QStringLiteral("\n\n")) + WhatToDo(toMend);
+}
+
+namespace {
 
 // Why the settings could not be written: the system's reason, and what to do
 // where the file would be larger than the program reads.
