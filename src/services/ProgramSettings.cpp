@@ -449,6 +449,8 @@ struct FirstCopy {
     std::optional<QByteArray> bytes;
     QString unread;
     QString refused;
+
+    bool Found() const { return bytes || !unread.isEmpty() || !refused.isEmpty(); }
 };
 
 FirstCopy ReadOwnersSettings() {
@@ -474,12 +476,15 @@ FileWriteResult MakeOwnSettingsFile(const QString& own, const FirstCopy& first) 
 
 // Tells where the account's own settings file was made, and from what: the
 // program folder's, or the defaults where that is missing, could not be read
-// or is not its owner's own (why, then).
+// or is not its owner's own (why, then). The program folder's is named only
+// where it is there.
 void TellOwnSettingsFileMade(const FirstCopy& first, const QString& own, QWidget* owner) {
-    QString text = GetMsg(QStringLiteral("Form1"), 99,
-                          QStringLiteral("The program's settings file holds the settings of the program folder's "
-                                         "owner alone:")) +
-                   QStringLiteral("\n") + ProgramFolderSettingsFilePath() + QStringLiteral("\n\n");
+    QString text;
+    if (first.Found())
+        text = GetMsg(QStringLiteral("Form1"), 99,
+                      QStringLiteral("The program's settings file holds the settings of the program folder's "
+                                     "owner alone:")) +
+               QStringLiteral("\n") + ProgramFolderSettingsFilePath() + QStringLiteral("\n\n");
     if (!first.unread.isEmpty())
         text += GetMsg(QStringLiteral("Form1"), 101, QStringLiteral("That file could not be read:")) +
                 QStringLiteral("\n") + first.unread + QStringLiteral("\n\n");

@@ -725,6 +725,7 @@ struct AccountBesideTheOwner {
     std::function<QStringList(const QString& home, const QString& list, int number)> launcher;
     // What follows the program folder's file in the box: why it was not copied, or nothing.
     std::function<QString(const QString& shared)> notCopied;
+    bool ownersFile = true;  // the program folder holds a settings file, which the box names
 };
 
 const QByteArray kOwners = "[General]\nShowRulers=0\n[Tools]\nSub2DivX=/owner/Sub2DivX.exe\n";
@@ -766,6 +767,18 @@ const AccountBesideTheOwner kBesideTheOwner[] = {
                             QString("%1=%2").arg(kAccountCase).arg(number)};
      },
      [](const QString&) { return QString(); }},
+    {"an account of its own beside an owner without a settings file",
+     [](const QString& shared) {
+         GiveProgramFolder(shared, 0, 0, 0755, 0644);
+         QFile::remove(shared + "/Orvelline.ini");
+     },
+     [](const QString& home, const QString& list, int number) {
+         return WithMounts({AccountListWith(list, {{kTheAccount, home}})}) +
+                AsUser(kTheAccount, "--clear-groups",
+                       {"--unset=HOME", "--unset=XDG_CONFIG_HOME", "TMPDIR=" + home + "-temporary",
+                        QString("%1=%2").arg(kAccountCase).arg(number)});
+     },
+     [](const QString&) { return QString(); }, false},
 };
 
 // In the account's copy: its first start makes its own settings file in its
@@ -775,14 +788,19 @@ void StartBesideTheOwner(const AccountBesideTheOwner& c, const std::function<std
     const QString own = ReadTestFile(AppPath() + "/homes/" + qEnvironmentVariable(kAccountCase)).trimmed() +
                         "/.config/Orvelline/Orvelline.ini";
     const QString notCopied = c.notCopied(AppPath());
-    Dialogs().ExpectMessage(
-        "The program's settings file holds the settings of the program folder's owner alone:\n" + AppPath() +
-        "/Orvelline.ini\n\n" + notCopied + "This account keeps its settings in a file of its own, " +
-        (notCopied.isEmpty() ? "begun as a copy of that one:\n" : "begun with the default settings:\n") + own);
+    const bool copied = c.ownersFile && notCopied.isEmpty();
+    const QString told = "This account keeps its settings in a file of its own, " +
+                         QString(copied ? "begun as a copy of that one:\n" : "begun with the default settings:\n") +
+                         own;
+    Dialogs().ExpectMessage(c.ownersFile ? "The program's settings file holds the settings of the program folder's "
+                                           "owner alone:\n" +
+                                               AppPath() + "/Orvelline.ini\n\n" + notCopied + told
+                                         : told);
     const std::unique_ptr<Form1> form = start();
     Dialogs().VerifyAllShown();
+    if (!c.ownersFile) { EXPECT_FALSE(Dialogs().Shown().last().text.contains("owner alone")) << "no file named"; }
     EXPECT_EQ(SettingsFilePath(), own);
-    EXPECT_EQ(Settings().RulerSize == 0, notCopied.isEmpty()) << "the owner's settings where copied";
+    EXPECT_EQ(Settings().RulerSize == 0, copied) << "the owner's settings where copied";
     EXPECT_TRUE(form->close());
     EXPECT_EQ(Dialogs().Shown().size(), 1);
     EXPECT_TRUE(ReadTestFile(own).contains("[RecentFiles]")) << "written at the Exit";
@@ -805,7 +823,7 @@ TEST_F(AccountSettingsTest, OnlyTheProgramFoldersOwnerKeepsItsSettingsThere) {
     const QString shared = AppPath();
     WriteProgramFile("English.Orvelline.exe.xml", "<Language/>");
     ASSERT_TRUE(MakeTestFolder(shared + "/homes"));
-    const uid_t accounts[] = {kTheAccount, kMember, 0};
+    const uid_t accounts[] = {kTheAccount, kMember, 0, kTheAccount};
     int number = 0;
     for (const AccountBesideTheOwner& c : kBesideTheOwner) {
         SCOPED_TRACE(c.what);
@@ -815,7 +833,8 @@ TEST_F(AccountSettingsTest, OnlyTheProgramFoldersOwnerKeepsItsSettingsThere) {
         WriteTestFile(shared + "/homes/" + QString::number(number), home.toUtf8());  // where the copy finds it
         c.share(shared);
         ExpectPassed(*StartSecondCopy(c.launcher(home, shared + "/homes/passwd", number++)));
-        EXPECT_EQ(ReadTestFile(shared + "/Orvelline.ini"), kOwners);
+        EXPECT_EQ(QFile::exists(shared + "/Orvelline.ini"), c.ownersFile);
+        if (c.ownersFile) { EXPECT_EQ(ReadTestFile(shared + "/Orvelline.ini"), kOwners); }
         EXPECT_EQ(OwnerOf(home + "/.config/Orvelline/Orvelline.ini"), account);
         ASSERT_TRUE(GiveTo(shared, 0, 0755));
     }
