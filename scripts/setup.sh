@@ -13,6 +13,7 @@ PACKAGES=(
   libgtest-dev libgmock-dev libbenchmark-dev
   fonts-liberation2 fonts-noto-color-emoji xvfb xauth imagemagick
   locales strace fusefat dosfstools
+  weston qt6-wayland
   clang libclang-rt-dev
 )
 LOCALES=(de_DE.UTF-8 ja_JP.UTF-8)

@@ -57,7 +57,7 @@ void ReportFailedStage(const QString& stage, const QString& batch, const BatchVe
         QStringLiteral("%1 failed at line %2 of %3:\r\n%4").arg(stage).arg(verdict.line).arg(batch, verdict.error);
     if (!verdict.log.isEmpty()) {
         text += QStringLiteral("\r\n\r\nThe log: ") + verdict.log;
-        if (const std::optional<QString> notOpened = OpenSayingWhyNot(verdict.log))
+        if (const std::optional<QString> notOpened = OpenSayingWhyNot(verdict.log, parent))
             text += QStringLiteral("\r\n\r\n") + *notOpened;
     }
     MsgBox(text, vbOKOnly | vbExclamation, QString(), parent);

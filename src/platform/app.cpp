@@ -1,5 +1,7 @@
 #include "platform/app.h"
 
+#include "platform/ownfiles.h"
+
 #include <QCoreApplication>
 
 namespace {
@@ -19,6 +21,8 @@ QString AppVersionText() { return QStringLiteral("%1.%2.%3").arg(AppMajor()).arg
 
 QString AppPath() {
     if (!AppPathOverride().isEmpty()) return AppPathOverride();
+    // Before the application is made (words the start tells on the terminal), as the system names it.
+    if (!QCoreApplication::instance()) return RunningProgramFolder();
     return QCoreApplication::applicationDirPath();
 }
 

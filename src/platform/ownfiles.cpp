@@ -171,11 +171,25 @@ AtFault AtFaultOf(Fault fault, const QString& at, const struct stat& status) {
     return {fault, at, status.st_uid, status.st_mode};
 }
 
+// What lets another account change the way to the entry of holder with that
+// status. Where the holder is sticky (as /tmp is), others may write it but
+// remove or rename none of its entries but their own: an entry of the
+// account's or the superuser's stays where it is, and the holder's own fault
+// is not its.
+std::vector<AtFault> BlameOfEntry(const Folder& holder, const struct stat& entry, const Account& account) {
+    std::vector<AtFault> blamed = holder.blamed;
+    const bool keptInPlace = entry.st_uid == account.user || entry.st_uid == 0;
+    if (keptInPlace && !blamed.empty() && blamed.back().at == holder.path &&
+        blamed.back().fault == Fault::OthersChangeFolder && (blamed.back().mode & S_ISVTX))
+        blamed.pop_back();
+    return blamed;
+}
+
 // The folder entered from holder (none for "/"), open as descriptor with that status.
 Folder Entered(const Folder* holder, Descriptor descriptor, const struct stat& status, QString path,
                const std::vector<FileId>& own, const Account& account) {
     std::vector<AtFault> blamed;
-    if (holder && !IsOneOf(status, own)) blamed = holder->blamed;
+    if (holder && !IsOneOf(status, own)) blamed = BlameOfEntry(*holder, status, account);
     if (const Fault fault = FolderFault(status, descriptor.Get(), account); fault != Fault::None)
         blamed.push_back(AtFaultOf(fault, path, status));
     return {std::move(descriptor), std::move(path), std::move(blamed)};
@@ -286,7 +300,7 @@ std::vector<void (*)()> GiveTheConfigurationFolder(const QString& folder, const 
     // says why their file cannot be made there.
     if (const OwnFileJudgement judged = JudgeOwnFolder(folder, own);
         judged.fault != Fault::None && judged.fault != Fault::NotAFolder) {
-        refusals.push_back({folder, false, judged, QString()});
+        refusals.push_back({folder, ProcessFolderRefusal::Refused::Folder, judged, QString()});
         ::setenv("XDG_CONFIG_HOME", kNoPlace, 1);
         return {};
     }
@@ -294,7 +308,7 @@ std::vector<void (*)()> GiveTheConfigurationFolder(const QString& folder, const 
     for (const QtsOwnFile& file : kQtsOwnFiles) {
         const QString path = JoinPath(folder, QLatin1String(file.name));
         if (const OwnFileJudgement judged = JudgeOwnFile(path, own); judged.fault != Fault::None) {
-            refusals.push_back({path, true, judged, QString()});
+            refusals.push_back({path, ProcessFolderRefusal::Refused::QtsFile, judged, QString()});
             keep.push_back(file.keepFromQt);
         }
     }
@@ -319,7 +333,7 @@ QString GiveAnOwnFolder(const char* variable, const char* inHome, const QString&
             used = folder;
             break;
         }
-        notUsed.push_back({folder, false, judged, QString()});
+        notUsed.push_back({folder, ProcessFolderRefusal::Refused::Folder, judged, QString()});
     }
     for (ProcessFolderRefusal& refused : notUsed) {
         refused.usedInstead = used;
@@ -348,7 +362,7 @@ void KeepTheOwnFoldersOf(const char* variable, const QStringList& systems, const
         const OwnFileJudgement judged = JudgeOwnFolder(folder, own);
         if (judged.fault == Fault::None) kept << folder;
         else
-            refusals.push_back({folder, false, judged, QString()});
+            refusals.push_back({folder, ProcessFolderRefusal::Refused::Folder, judged, QString()});
     }
     if (kept == listed) return;
     if (kept.isEmpty()) ::unsetenv(variable);
@@ -363,9 +377,10 @@ void KeepTheOwnFoldersOf(const char* variable, const QStringList& systems, const
 // change. Kept where it is so; else taken out and refused, as where the
 // session gives none, and each library keeps its files where it does then
 // (GLib in the cache folder, Qt in a folder of its own that it judges).
-void GiveTheRuntimeFolder(const QStringList& own, std::vector<ProcessFolderRefusal>& refusals) {
+// The folder refused; empty where it is kept, or none is named.
+QString GiveTheRuntimeFolder(const QStringList& own, std::vector<ProcessFolderRefusal>& refusals) {
     const QString folder = AbsoluteFolderIn("XDG_RUNTIME_DIR");
-    if (folder.isEmpty()) return;
+    if (folder.isEmpty()) return QString();
     OwnFileJudgement judged = JudgeOwnFolder(folder, own);
     struct stat status {};
     if (judged.fault == Fault::None &&
@@ -376,9 +391,34 @@ void GiveTheRuntimeFolder(const QStringList& own, std::vector<ProcessFolderRefus
         judged.faults = {AtFaultOf(Fault::NotPrivate, folder, status)};
         judged.reached.clear();
     }
-    if (judged.fault == Fault::None) return;
-    refusals.push_back({folder, false, judged, QString()});
+    if (judged.fault == Fault::None) return QString();
+    refusals.push_back({folder, ProcessFolderRefusal::Refused::Folder, judged, QString()});
     ::unsetenv("XDG_RUNTIME_DIR");
+    return folder;
+}
+
+// The Wayland display the session names, which Qt's platform plugin connects
+// to: a socket named by its whole path, or by its name in the runtime folder.
+// Where that folder is refused, the plugin is given the socket's whole path,
+// so that the folder stays out of the process (its libraries would keep their
+// files there). Where the way to the socket is not the account's own (another
+// account could have placed it there), the display is refused and named as a
+// place where nothing can be reached, as no default of the library's (a
+// "wayland-0" in the runtime folder) is the display the session names: Qt
+// then reaches the X display the session names, where it names one.
+void GiveTheWaylandDisplay(const QString& refusedRuntimeFolder, const QStringList& own,
+                           std::vector<ProcessFolderRefusal>& refusals) {
+    const QString display = qEnvironmentVariable("WAYLAND_DISPLAY");
+    const bool wholePath = QDir::isAbsolutePath(display);
+    if (display.isEmpty() || (!wholePath && refusedRuntimeFolder.isEmpty())) return;
+    const QString socket = wholePath ? display : JoinPath(refusedRuntimeFolder, display);
+    const OwnFileJudgement judged = JudgeOwnFile(socket, own);
+    if (judged.fault == Fault::None) {
+        SetFolder("WAYLAND_DISPLAY", judged.reached);
+        return;
+    }
+    refusals.push_back({socket, ProcessFolderRefusal::Refused::Display, judged, QString()});
+    ::setenv("WAYLAND_DISPLAY", kNoPlace, 1);
 }
 
 // The environment as it stands: every entry, in its order.
@@ -436,7 +476,7 @@ void GiveTheProcessTheAccountsFolders(const QString& programFolder) {
     given.cache = GiveAnOwnFolder("XDG_CACHE_HOME", ".cache", home, own, given.refusals);
     GiveAnOwnFolder("XDG_DATA_HOME", ".local/share", home, own, given.refusals);
     GiveAnOwnFolder("XDG_STATE_HOME", ".local/state", home, own, given.refusals);
-    GiveTheRuntimeFolder(own, given.refusals);
+    GiveTheWaylandDisplay(GiveTheRuntimeFolder(own, given.refusals), own, given.refusals);
     KeepTheOwnFoldersOf("XDG_CONFIG_DIRS", {QStringLiteral("/etc/xdg")}, own, given.refusals);
     KeepTheOwnFoldersOf("XDG_DATA_DIRS", {QStringLiteral("/usr/local/share"), QStringLiteral("/usr/share")}, own,
                         given.refusals);
@@ -516,8 +556,9 @@ OwnFileJudgement Judge(const QString& path, const QStringList& ownFolders, const
         }
         struct stat status {};
         if (::fstat(opened.Get(), &status) != 0) return blamedWay ? blamed(holder.blamed) : unwalked(at, errno);
+        const std::vector<AtFault> wayBlamed = BlameOfEntry(holder, status, account);
         if (S_ISLNK(status.st_mode)) {
-            if (blamedWay) return blamed(holder.blamed);
+            if (!wayBlamed.empty()) return blamed(wayBlamed);
             const std::optional<QString> target = LinkTarget(opened.Get());
             if (!target) return unwalked(at, errno);
             if (++links > kMostLinks) return unwalked(at, ELOOP);
@@ -527,7 +568,7 @@ OwnFileJudgement Judge(const QString& path, const QStringList& ownFolders, const
         }
         if (!pending.isEmpty()) {
             if (!S_ISDIR(status.st_mode)) {
-                if (blamedWay) return blamed(holder.blamed);
+                if (!wayBlamed.empty()) return blamed(wayBlamed);
                 if (folder) return blamed({AtFaultOf(Fault::NotAFolder, at, status)});
                 judged.missing = true;  // the system says what stands in the way when it is made
                 return judged;
@@ -536,7 +577,7 @@ OwnFileJudgement Judge(const QString& path, const QStringList& ownFolders, const
             way.push_back(std::move(entered));
             continue;
         }
-        if (blamedWay) return blamed(holder.blamed);
+        if (!wayBlamed.empty()) return blamed(wayBlamed);
         if (const Fault fault = FileFault(status, opened.Get(), account); fault != Fault::None)
             return blamed({AtFaultOf(fault, at, status)});
         judged.reached = at;

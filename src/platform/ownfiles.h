@@ -5,7 +5,10 @@
 // (a folder may also be the superuser's) and no other account may change them:
 // neither everyone, nor a group other than the account's own or one that holds
 // another account too, nor anyone an access control list names may write them.
-// Nothing above an own folder is judged, nor the owner of what is no regular
+// In a folder others may write that is sticky (as /tmp is), an entry of the
+// account's or the superuser's is kept in place all the same, as no other
+// account may remove or rename it; one of another account's, or a name not
+// yet taken, is not. Nothing above an own folder is judged, nor the owner of what is no regular
 // file at the name, which its readers refuse as what it is. So ssh judges its
 // own files.
 //
@@ -74,7 +77,10 @@ QString RunningProgramFolder();
 // - the runtime folder ($XDG_RUNTIME_DIR), where the libraries keep their
 //   sockets and the flags they share with the session's other programs: where
 //   it is not the account's own and open to it alone (mode 0700), none, as
-//   where the session gives none;
+//   where the session gives none; the Wayland display the session names
+//   ($WAYLAND_DISPLAY) is then given to Qt by its socket's whole path where
+//   the way to it is the account's own, and else none (an absolute
+//   $WAYLAND_DISPLAY is judged so wherever it lies);
 // - of the folders $XDG_CONFIG_DIRS and $XDG_DATA_DIRS list, those of the
 //   account's own, and the system's own defaults, which the process's
 //   libraries read where the variables are unset (and so where none is kept).
@@ -140,11 +146,13 @@ OwnFileJudgement JudgeOwnFile(const QString& path, const QStringList& ownFolders
 OwnFileJudgement JudgeOwnFolder(const QString& path, const QStringList& ownFolders,
                                 const Account& account = ThisAccount());
 
-// A folder of the account's that the process was not given, or one of Qt's
-// own files in the configuration folder that was kept from Qt, and why.
+// A folder of the account's that the process was not given, one of Qt's own
+// files in the configuration folder that was kept from Qt, or the Wayland
+// display's socket Qt was kept from, and why.
 struct ProcessFolderRefusal {
+    enum class Refused { Folder, QtsFile, Display };
     QString path;
-    bool qtsFile = false;
+    Refused what = Refused::Folder;
     OwnFileJudgement judged;
     // The account's own folder the process was given in its place; empty where none.
     QString usedInstead;

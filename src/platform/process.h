@@ -29,19 +29,36 @@ class TakingIn;
 // current folder.
 QUrl DefaultHandlerUrl(const QString& target);
 
+// How an opener that started ended without opening: its exit status (-1
+// where a signal ended it) or the signal, and the last of what it wrote on
+// its error output, in its own words.
+struct OpenerEnd {
+    int exitCode = 0;
+    int signal = 0;
+    QString said;
+};
+
 // Why a target was not opened: no desktop's opener on the user's PATH (opener
-// empty), or the one found could not be started, in the system's words.
+// empty), the one found could not be started, in the system's words (why), or
+// it started and ended failing (ended).
 struct NotOpened {
     QString opener;
     QString why;
+    std::optional<OpenerEnd> ended;
 };
 
 // Opens a path or an address (one with a scheme, such as "https:" or "mailto:")
 // with its default handler, through the desktop's opener (xdg-open, on the
 // user's PATH) started as a program the user starts, without waiting. Why not,
 // where the desktop has no opener or it could not be started; nothing once the
-// program's end has begun, when nothing is to be told.
-std::optional<NotOpened> OpenWithDefaultHandler(const QString& target);
+// program's end has begun, when nothing is to be told. Where whenFailed is
+// given, the opener is watched from the application's event loop: where it
+// ends failing, whenFailed is called once, from that loop (its error output
+// still reaches this program's too). One still running, as the generic
+// desktop's opener runs the program it opens with, is the user's: nothing
+// waits for it, and nothing of it is left unwaited once it ends.
+std::optional<NotOpened> OpenWithDefaultHandler(const QString& target,
+                                                std::function<void(const NotOpened&)> whenFailed = {});
 
 // Tests install a recorder that receives each request in place of the desktop;
 // an empty one restores the desktop.

@@ -372,15 +372,25 @@ void TellSettingsFileFault(const QString& happened, const QString& reason, const
     MsgBox(SettingsFileFaultText(happened, reason, consequence), vbExclamation, AppTitle(), owner);
 }
 
-// What the process does not use of the account's folders, or of Qt's files in
-// one, why, and what it uses in its place.
+// What the process does not use, as the user is told it.
+QString RefusedHeading(ProcessFolderRefusal::Refused what) {
+    switch (what) {
+    case ProcessFolderRefusal::Refused::QtsFile:
+        return GetMsg(QStringLiteral("Form1"), 118, QStringLiteral("Qt neither reads nor writes its file:"));
+    case ProcessFolderRefusal::Refused::Display:
+        return GetMsg(QStringLiteral("Form1"), 123,
+                      QStringLiteral("The program does not connect to the Wayland display the session names, at:"));
+    case ProcessFolderRefusal::Refused::Folder: break;
+    }
+    return GetMsg(QStringLiteral("Form1"), 117,
+                  QStringLiteral("The program and the libraries it uses neither read nor write in the folder:"));
+}
+
+// What the process does not use of the account's folders, of Qt's files in
+// one or of the session's display, why, and what it uses in its place.
 QString ProcessRefusalText(const ProcessFolderRefusal& refused) {
-    QString text =
-        (refused.qtsFile ? GetMsg(QStringLiteral("Form1"), 118, QStringLiteral("Qt neither reads nor writes its file:"))
-                         : GetMsg(QStringLiteral("Form1"), 117,
-                                  QStringLiteral("The program and the libraries it uses neither read "
-                                                 "nor write in the folder:"))) +
-        QStringLiteral("\n") + refused.path + QStringLiteral("\n\n") + WhyNotOwn(refused.judged).value_or(QString());
+    QString text = RefusedHeading(refused.what) + QStringLiteral("\n") + refused.path + QStringLiteral("\n\n") +
+                   WhyNotOwn(refused.judged).value_or(QString());
     if (!refused.usedInstead.isEmpty())
         text += QStringLiteral("\n\n") +
                 GetMsg(QStringLiteral("Form1"), 119, QStringLiteral("They use this folder of the account's instead:")) +
@@ -409,6 +419,20 @@ void TellTheStartsRefusals(const std::optional<JudgedPlace>& settingsRefused, QW
     if (!told.isEmpty()) MsgBox(told.join(QStringLiteral("\n\n")) + WhatToDo(toMend), vbExclamation, AppTitle(), owner);
 }
 
+}  // namespace
+
+QString DisplayRefusalsText() {
+    QStringList told, toMend;
+    for (const ProcessFolderRefusal& refused : ProcessFolderRefusals())
+        if (refused.what == ProcessFolderRefusal::Refused::Display) {
+            told << ProcessRefusalText(refused);
+            toMend << ToMend(refused.judged);
+        }
+    return told.isEmpty() ? QString() : told.join(QStringLiteral("\n\n")) + WhatToDo(toMend);
+}
+
+namespace {
+
 // Why the settings could not be written: the system's reason, and what to do
 // where the file would be larger than the program reads.
 QString WhyNotWritten(const FileWriteResult& written) {
@@ -425,6 +449,8 @@ struct FirstCopy {
     std::optional<QByteArray> bytes;
     QString unread;
     QString refused;
+
+    bool Found() const { return bytes || !unread.isEmpty() || !refused.isEmpty(); }
 };
 
 FirstCopy ReadOwnersSettings() {
@@ -450,12 +476,15 @@ FileWriteResult MakeOwnSettingsFile(const QString& own, const FirstCopy& first) 
 
 // Tells where the account's own settings file was made, and from what: the
 // program folder's, or the defaults where that is missing, could not be read
-// or is not its owner's own (why, then).
+// or is not its owner's own (why, then). The program folder's is named only
+// where it is there.
 void TellOwnSettingsFileMade(const FirstCopy& first, const QString& own, QWidget* owner) {
-    QString text = GetMsg(QStringLiteral("Form1"), 99,
-                          QStringLiteral("The program's settings file holds the settings of the program folder's "
-                                         "owner alone:")) +
-                   QStringLiteral("\n") + ProgramFolderSettingsFilePath() + QStringLiteral("\n\n");
+    QString text;
+    if (first.Found())
+        text = GetMsg(QStringLiteral("Form1"), 99,
+                      QStringLiteral("The program's settings file holds the settings of the program folder's "
+                                     "owner alone:")) +
+               QStringLiteral("\n") + ProgramFolderSettingsFilePath() + QStringLiteral("\n\n");
     if (!first.unread.isEmpty())
         text += GetMsg(QStringLiteral("Form1"), 101, QStringLiteral("That file could not be read:")) +
                 QStringLiteral("\n") + first.unread + QStringLiteral("\n\n");

@@ -54,6 +54,12 @@ QString OwnSettingsFilePath();
 // are not written, which the run tells once. A file refused once in a run is
 // neither read nor written again in it.
 QString SettingsFilePath();
+// Why the start kept Qt from the Wayland display the session names
+// (ProcessFolderRefusals, ownfiles.h), in the user's words and with what mends
+// it where the account can, to be told before any window can be; empty where
+// it did not. The start's box tells it too, where Qt reaches another display.
+QString DisplayRefusalsText();
+
 // A new object over one section of the settings file.
 clsIniFile OpenSettings(const QString& section);
 // The keys a window stores together, from section on, for one write of the file.

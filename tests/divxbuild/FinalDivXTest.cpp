@@ -10,6 +10,7 @@
 #include "divxbuild/MuxerProjectCopy.h"
 #include "platform/files.h"
 #include "support/DesktopWithoutOpener.h"
+#include "support/FailingOpener.h"
 
 #include <functional>
 #include <iostream>
@@ -36,6 +37,16 @@ protected:
     }
 
     static QStringList WorkFiles() { return QDir(WorkFolder()).entryList(QDir::Files, QDir::Name); }
+
+    // Builds run by the stand-ins from now on; where fails, the muxer leaves
+    // its complaint in log, and the final run fails with it.
+    void BuildsThatFail(bool fails, const QString& log) {
+        SetRunAndWaitRecorder([this, fails, log](const QString& commandLine, WindowStyle) {
+            WriteOutputs(commandLine);
+            if (fails && commandLine.endsWith("FinalDivX.bat")) WriteTestFile(log, "dangling reference\n");
+            return Succeeded();
+        });
+    }
 
     // Every file below folder, hidden ones too, with its bytes.
     static std::map<QString, QByteArray> FilesBelow(const QString& folder) {
@@ -416,11 +427,7 @@ TEST_F(FinalDivXTest, AFileNoProgramCanOpenIsToldOnceWithWhy) {
         const DesktopWithoutOpener desktop(opener);
         for (const bool fails : {false, true}) {
             SCOPED_TRACE(fails ? "a failed build" : "a build");
-            SetRunAndWaitRecorder([&](const QString& commandLine, WindowStyle) {
-                WriteOutputs(commandLine);
-                if (fails && commandLine.endsWith("FinalDivX.bat")) WriteTestFile(log, "dangling reference\n");
-                return Succeeded();
-            });
+            BuildsThatFail(fails, log);
             const qsizetype shownBefore = Dialogs().Shown().size();
             Dialogs().ExpectMessage(fails ? "Creating final DivX failed at line 8 of " + Work("FinalDivX.bat") +
                                                 ":\r\nthe muxer reported: dangling reference\r\n\r\nThe log: " + log +
@@ -430,6 +437,48 @@ TEST_F(FinalDivXTest, AFileNoProgramCanOpenIsToldOnceWithWhy) {
             Dialogs().VerifyAllShown();
             EXPECT_EQ(Dialogs().Shown().size(), shownBefore + 1) << "told once";
             EXPECT_TRUE(FileExists(AppPath() + "/project.divx")) << "built";
+            QFile::remove(AppPath() + "/project.divx");
+            QFile::remove(log);
+        }
+    }
+}
+
+// Where the desktop's opener starts and then fails (xdg-utils' own opener
+// where no program is set for the kind of file: it says so and exits 4; or a
+// program it needs is missing: exit 3), F12 with "Run the DivX file after
+// creation" tells once, as the opener ends, that the file could not be opened,
+// why in the opener's own words, and what to do; so does a failed build of
+// its log, after the box of its failure.
+TEST_F(FinalDivXTest, AnOpenerThatFailsIsToldOnceWithItsWords) {
+    OpenBuildProject();
+    const QString log = AppPath() + "/project.log";
+    const struct {
+        const char* what;
+        QByteArray lines;
+        QString how;  // given what it opened
+    } openers[] = {
+        {"no method for the kind of file", "echo \"xdg-open: no method available for opening '$1'\" >&2\nexit 4",
+         "xdg-open: no method available for opening '%1'\nIt ended with exit status 4. Opening it failed."},
+        {"a program it needs missing", "exit 3",
+         "It ended with exit status 3. A program it needs to open it could not be found."},
+    };
+    for (const auto& opener : openers) {
+        SCOPED_TRACE(opener.what);
+        const DesktopWithFailingOpener desktop(opener.lines);
+        for (const bool fails : {false, true}) {
+            SCOPED_TRACE(fails ? "a failed build" : "a build");
+            BuildsThatFail(fails, log);
+            const QString opened = fails ? log : AppPath() + "/project.divx";
+            const qsizetype shownBefore = Dialogs().Shown().size();
+            if (fails)
+                Dialogs().ExpectMessage("Creating final DivX failed at line 8 of " + Work("FinalDivX.bat") +
+                                        ":\r\nthe muxer reported: dangling reference\r\n\r\nThe log: " + log);
+            Dialogs().ExpectMessage(DesktopWithFailingOpener::Told(
+                opened, QString(opener.how).arg(QString::fromUtf8(DefaultHandlerUrl(opened).toEncoded()))));
+            Build();
+            EXPECT_TRUE(ShownOnceTheEventsRun(shownBefore + (fails ? 2 : 1)));
+            Dialogs().VerifyAllShown();
+            EXPECT_EQ(Dialogs().Shown().size(), shownBefore + (fails ? 2 : 1)) << "told once";
             QFile::remove(AppPath() + "/project.divx");
             QFile::remove(log);
         }

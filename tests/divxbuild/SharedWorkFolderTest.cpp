@@ -21,6 +21,7 @@
 #include "support/TestFiles.h"
 
 #include <gtest/gtest.h>
+#include <sys/mount.h>
 #include <sys/stat.h>
 #include <unistd.h>
 #include <functional>
@@ -75,6 +76,18 @@ protected:
 
     // The box the owner's first build in its own work folder shows: why "tmp"
     // is not used, and what to do.
+    // Makes the account's work folder of the layout before this one in the
+    // folder earlier, as that layout made it: its mark, its build's record and
+    // the file a build kept there.
+    static void MakeAsTheLayoutBefore(const QString& earlier) {
+        struct stat status {};
+        EXPECT_EQ(::stat(QFile::encodeName(earlier).constData(), &status), 0);
+        const QByteArray folderLine = QByteArray::number(quint64(status.st_ino)) + "\n";
+        WriteTestFile(earlier + "/" + WorkFolderLockName(), QByteArray::number(::geteuid()) + "\n" + folderLine);
+        WriteTestFile(earlier + "/.orvelline.build", folderLine + "FinalDivX.bat\n");
+        WriteTestFile(earlier + "/FinalDivX.bat", "kept by its build");
+    }
+
     static QString OwnFolderBox(const QString& whyNotTmp) {
         return "The work folder of the program folder cannot be used:\n" + Tmp() + "\n" + whyNotTmp +
                "\n\nThis account builds in a work folder of its own:\n" + Own();
@@ -207,6 +220,12 @@ TEST_F(SharedWorkFolderTest, TheBuildWorksInAFolderTheProgramMadeThatOnlyItsUser
          "Other accounts may write in the folder {tmp} (its mode is 0770): the program works only in a folder no "
          "other account can write in. Make it writable by you alone (chmod go-w \"{tmp}\") and try again."},
         {"tmp writable by all, sticky", [&] { Folder(Tmp(), 01777); }, Place::Own, kNotMade},
+        {"tmp writable by all, sticky, a folder there named by a user id not its owner's",
+         [&] {
+             Folder(Tmp(), 01777);
+             Folder(Tmp() + "/" + QString::number(::geteuid() + 1), 0700);
+         },
+         Place::Own, kNotMade},
         {"tmp writable by all, not sticky", [&] { Folder(Tmp(), 0777); }, Place::Own, kNotMade},
         {"tmp another account's",
          [&] {
@@ -238,10 +257,10 @@ TEST_F(SharedWorkFolderTest, TheBuildWorksInAFolderTheProgramMadeThatOnlyItsUser
              Folder(Cache(), 0777);
          },
          Place::Refused, "The work folder cannot be used: {own}\r\nOther accounts may change the folder:\n{cache}"},
-        {"the cache folder a link that another account planted in a folder all may write in",
+        {"the cache folder a link that another account planted in a folder all may write in, not sticky",
          [&] {
              WriteTestFile(Tmp(), "the user's");
-             Folder(AppPath() + "/shared", 01777);
+             Folder(AppPath() + "/shared", 0777);
              Folder(others, 0755);
              ASSERT_TRUE(QFile::link(others, AppPath() + "/shared/cache"));
              qputenv("XDG_CACHE_HOME", QFile::encodeName(AppPath() + "/shared/cache"));
@@ -601,14 +620,7 @@ TEST_F(SharedWorkFolderTest, AnEarlierWorkFolderThatCannotBeChangedIsToldOnceAsI
     HoldWorkFolder();
     ASSERT_TRUE(MakeTestFolder(earlier));
     // The folder made as that layout made it, with the files a build kept there, then made unchangeable.
-    const auto Make = [&] {
-        struct stat status {};
-        EXPECT_EQ(::stat(QFile::encodeName(earlier).constData(), &status), 0);
-        const QByteArray folderLine = QByteArray::number(quint64(status.st_ino)) + "\n";
-        WriteTestFile(earlier + "/" + WorkFolderLockName(), QByteArray::number(::geteuid()) + "\n" + folderLine);
-        WriteTestFile(earlier + "/.orvelline.build", folderLine + "FinalDivX.bat\n");
-        WriteTestFile(earlier + "/FinalDivX.bat", "kept by its build");
-    };
+    const auto Make = [&] { MakeAsTheLayoutBefore(earlier); };
     const auto BuildTwice = [&](int error) {
         const QStringList before = Below(earlier);
         Dialogs().ExpectMessage(
@@ -641,6 +653,38 @@ TEST_F(SharedWorkFolderTest, AnEarlierWorkFolderThatCannotBeChangedIsToldOnceAsI
         },
         "64k,mode=0700");
     if (!tried) GTEST_SKIP() << "no file system of the test's own can be made here";
+}
+
+// The account's work folder of the layout before this one where a file the
+// program made there stays (one the system holds in place: the point another
+// file is mounted on): the first build takes what it can, says that not all
+// could be removed, and leaves the folder's mark, for a later build to take
+// the rest by it.
+TEST_F(SharedWorkFolderTest, AnEarlierWorkFolderWithAFileThatStaysKeepsItsMark) {
+    const QString earlier = Tmp() + "/" + QString::number(::geteuid()), held = AppPath() + "/held";
+    HoldWorkFolder();
+    ASSERT_TRUE(MakeTestFolder(earlier));
+    WriteTestFile(held, "a file mounted on the kept one");
+    const std::optional<bool> tried = InSmallFileSystemOfThisThread(
+        earlier,
+        [&] {
+            MakeAsTheLayoutBefore(earlier);
+            if (::mount(QFile::encodeName(held).constData(), QFile::encodeName(earlier + "/FinalDivX.bat").constData(),
+                        nullptr, MS_BIND, nullptr) != 0)
+                return false;
+            Dialogs().ExpectMessage(
+                "The work folder this account used with an earlier version of the program is no longer used:\n" +
+                earlier + "\nNot all the program made there could be removed; a later build tries again:\n" +
+                SystemErrorText(EBUSY));
+            mnuCreateDivX_Click(*form);
+            Dialogs().VerifyAllShown();
+            EXPECT_TRUE(QFile::exists(earlier + "/" + WorkFolderLockName())) << "the mark stays";
+            EXPECT_FALSE(QFile::exists(earlier + "/.orvelline.build")) << "the record goes";
+            return true;
+        },
+        "64k,mode=0700");
+    if (!tried.value_or(false))
+        GTEST_SKIP() << "no file system of the test's own, or no mount on a file in it, can be made here";
 }
 
 // The account's work folder of the layout before this one that another copy

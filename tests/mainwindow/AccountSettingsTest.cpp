@@ -298,6 +298,9 @@ struct StartTold {
     QString why;
     bool homeOfItsOwn = true;
     QString toMend = QString();  // what the account is told to run to mend it, "%2" standing as above
+    // The process given the account's folders first, as the program's start
+    // does, its other folders the defaults in its home.
+    bool givenFolders = false;
 };
 
 // The start's box, given the owner's settings file and the account's.
@@ -347,6 +350,13 @@ const std::vector<StartTold>& StartsTold() {
              ASSERT_TRUE(GiveTo(home + "/config", kAccount, 0644));
          },
          Own::NotMade, SystemErrorText(ENOTDIR)},
+        // Left to the settings' start, which says why: not refused as a folder too.
+        {"a file where its configuration folder would be, the process given its folders", ConfigInHome,
+         [](const QString&, const QString& home) {
+             WriteTestFile(home + "/config", "a file");
+             ASSERT_TRUE(GiveTo(home + "/config", kAccount, 0644));
+         },
+         Own::NotMade, SystemErrorText(ENOTDIR), true, QString(), true},
         {"a home it may not write", InHome,
          [](const QString&, const QString& home) { ASSERT_TRUE(MakeTestFolder(home)); }, Own::NotMade,
          SystemErrorText(EACCES), false},
@@ -387,6 +397,10 @@ const std::vector<StartTold>& StartsTold() {
 void StartAsTheAccountAndExpectTold(const StartTold& c, const std::function<std::unique_ptr<Form1>()>& start) {
     const QString own = SettingsFileIn(c.configuration(AppPath(), qEnvironmentVariable("HOME")));
     const QString told = Told(c, AppPath() + "/Orvelline.ini", own).replace("%1", AppPath()).replace("%2", own);
+    if (c.givenFolders) {
+        GiveTheProcessTheAccountsFolders(AppPath());
+        EXPECT_EQ(qEnvironmentVariable("XDG_CONFIG_HOME"), c.configuration(AppPath(), qEnvironmentVariable("HOME")));
+    }
     Dialogs().ExpectMessage(told);
     const std::unique_ptr<Form1> form = start();
     Dialogs().VerifyAllShown();
@@ -431,6 +445,11 @@ TEST_F(AccountSettingsTest, TheStartSaysWhichSettingsFileCouldNotBeMadeOrReadAnd
             configuration == home + "/.config" ? "--unset=XDG_CONFIG_HOME" : "XDG_CONFIG_HOME=" + configuration,
             QString("%1=%2").arg(kAccountCase).arg(number++)};
         if (c.own == Own::NoHome) environment << "--unset=HOME";
+        if (c.givenFolders)  // the test run's, which are not the account's
+            environment << "--unset=XDG_CACHE_HOME"
+                        << "--unset=XDG_DATA_HOME"
+                        << "--unset=XDG_STATE_HOME"
+                        << "--unset=XDG_RUNTIME_DIR";
         if (!c.homeOfItsOwn) {  // its temporary files elsewhere
             ASSERT_TRUE(MakeHome(home + "-temporary", kAccount));
             environment << "TMPDIR=" + home + "-temporary";
@@ -725,6 +744,7 @@ struct AccountBesideTheOwner {
     std::function<QStringList(const QString& home, const QString& list, int number)> launcher;
     // What follows the program folder's file in the box: why it was not copied, or nothing.
     std::function<QString(const QString& shared)> notCopied;
+    bool ownersFile = true;  // the program folder holds a settings file, which the box names
 };
 
 const QByteArray kOwners = "[General]\nShowRulers=0\n[Tools]\nSub2DivX=/owner/Sub2DivX.exe\n";
@@ -766,6 +786,18 @@ const AccountBesideTheOwner kBesideTheOwner[] = {
                             QString("%1=%2").arg(kAccountCase).arg(number)};
      },
      [](const QString&) { return QString(); }},
+    {"an account of its own beside an owner without a settings file",
+     [](const QString& shared) {
+         GiveProgramFolder(shared, 0, 0, 0755, 0644);
+         QFile::remove(shared + "/Orvelline.ini");
+     },
+     [](const QString& home, const QString& list, int number) {
+         return WithMounts({AccountListWith(list, {{kTheAccount, home}})}) +
+                AsUser(kTheAccount, "--clear-groups",
+                       {"--unset=HOME", "--unset=XDG_CONFIG_HOME", "TMPDIR=" + home + "-temporary",
+                        QString("%1=%2").arg(kAccountCase).arg(number)});
+     },
+     [](const QString&) { return QString(); }, false},
 };
 
 // In the account's copy: its first start makes its own settings file in its
@@ -775,14 +807,19 @@ void StartBesideTheOwner(const AccountBesideTheOwner& c, const std::function<std
     const QString own = ReadTestFile(AppPath() + "/homes/" + qEnvironmentVariable(kAccountCase)).trimmed() +
                         "/.config/Orvelline/Orvelline.ini";
     const QString notCopied = c.notCopied(AppPath());
-    Dialogs().ExpectMessage(
-        "The program's settings file holds the settings of the program folder's owner alone:\n" + AppPath() +
-        "/Orvelline.ini\n\n" + notCopied + "This account keeps its settings in a file of its own, " +
-        (notCopied.isEmpty() ? "begun as a copy of that one:\n" : "begun with the default settings:\n") + own);
+    const bool copied = c.ownersFile && notCopied.isEmpty();
+    const QString told = "This account keeps its settings in a file of its own, " +
+                         QString(copied ? "begun as a copy of that one:\n" : "begun with the default settings:\n") +
+                         own;
+    Dialogs().ExpectMessage(c.ownersFile ? "The program's settings file holds the settings of the program folder's "
+                                           "owner alone:\n" +
+                                               AppPath() + "/Orvelline.ini\n\n" + notCopied + told
+                                         : told);
     const std::unique_ptr<Form1> form = start();
     Dialogs().VerifyAllShown();
+    if (!c.ownersFile) { EXPECT_FALSE(Dialogs().Shown().last().text.contains("owner alone")) << "no file named"; }
     EXPECT_EQ(SettingsFilePath(), own);
-    EXPECT_EQ(Settings().RulerSize == 0, notCopied.isEmpty()) << "the owner's settings where copied";
+    EXPECT_EQ(Settings().RulerSize == 0, copied) << "the owner's settings where copied";
     EXPECT_TRUE(form->close());
     EXPECT_EQ(Dialogs().Shown().size(), 1);
     EXPECT_TRUE(ReadTestFile(own).contains("[RecentFiles]")) << "written at the Exit";
@@ -805,7 +842,7 @@ TEST_F(AccountSettingsTest, OnlyTheProgramFoldersOwnerKeepsItsSettingsThere) {
     const QString shared = AppPath();
     WriteProgramFile("English.Orvelline.exe.xml", "<Language/>");
     ASSERT_TRUE(MakeTestFolder(shared + "/homes"));
-    const uid_t accounts[] = {kTheAccount, kMember, 0};
+    const uid_t accounts[] = {kTheAccount, kMember, 0, kTheAccount};
     int number = 0;
     for (const AccountBesideTheOwner& c : kBesideTheOwner) {
         SCOPED_TRACE(c.what);
@@ -815,7 +852,8 @@ TEST_F(AccountSettingsTest, OnlyTheProgramFoldersOwnerKeepsItsSettingsThere) {
         WriteTestFile(shared + "/homes/" + QString::number(number), home.toUtf8());  // where the copy finds it
         c.share(shared);
         ExpectPassed(*StartSecondCopy(c.launcher(home, shared + "/homes/passwd", number++)));
-        EXPECT_EQ(ReadTestFile(shared + "/Orvelline.ini"), kOwners);
+        EXPECT_EQ(QFile::exists(shared + "/Orvelline.ini"), c.ownersFile);
+        if (c.ownersFile) { EXPECT_EQ(ReadTestFile(shared + "/Orvelline.ini"), kOwners); }
         EXPECT_EQ(OwnerOf(home + "/.config/Orvelline/Orvelline.ini"), account);
         ASSERT_TRUE(GiveTo(shared, 0, 0755));
     }
@@ -1162,17 +1200,29 @@ TEST_F(AccountSettingsTest, TheBuiltProgramKeepsOnlyQtsFileOfAnotherAccountFromU
 
 // Folders that all may write in $XDG_CONFIG_DIRS, with Qt's logging rules in
 // one, and in $XDG_DATA_DIRS: the built program reads nothing there, and tells
-// so at its start.
+// so at its start; also where the account's own logging rules are ones others
+// may write, which the start keeps from Qt while Qt reads its rules: the
+// system's folders are judged by then.
 TEST_F(AccountSettingsTest, TheBuiltProgramReadsNothingOfTheSystemsFoldersThatOthersMayChange) {
     CopyProgramData(QString());  // before the watch on the language file
     const QString open = AppPath() + "/open", rules = open + "/QtProject/qtlogging.ini";
-    ASSERT_TRUE(MakeTestFolder(QFileInfo(rules).path()));
-    WriteTestFile(rules, "[Rules]\n*.debug=true\n");
+    const QString configuration = AppPath() + "/config", ownRules = configuration + "/QtProject/qtlogging.ini";
+    for (const QString& rulesFile : {rules, ownRules}) {
+        ASSERT_TRUE(MakeTestFolder(QFileInfo(rulesFile).path()));
+        WriteTestFile(rulesFile, "[Rules]\n*.debug=true\n");
+    }
     ASSERT_EQ(::chmod(QFile::encodeName(open).constData(), 0777), 0);
-    FileEvents rulesEvents(rules);
-    EXPECT_TRUE(StartsAndTellsAtTheStart(
-        AppPath(), {"env", "XDG_CONFIG_DIRS=" + open + ":/etc/xdg", "XDG_DATA_DIRS=" + open + ":/usr/share"}));
-    EXPECT_EQ(rulesEvents.Opened(), 0);
+    ASSERT_EQ(::chmod(QFile::encodeName(ownRules).constData(), 0666), 0);
+    for (const QString& ownConfiguration : {QString(), configuration}) {
+        SCOPED_TRACE(ownConfiguration.isEmpty() ? "the account's configuration folder" : "its rules others may write");
+        FileEvents rulesEvents(rules), ownRulesEvents(ownRules);
+        QStringList environment{"env", "XDG_CONFIG_DIRS=" + open + ":/etc/xdg",
+                                "XDG_DATA_DIRS=" + open + ":/usr/share"};
+        if (!ownConfiguration.isEmpty()) environment << "XDG_CONFIG_HOME=" + ownConfiguration;
+        EXPECT_TRUE(StartsAndTellsAtTheStart(AppPath(), environment));
+        EXPECT_EQ(rulesEvents.Opened(), 0);
+        EXPECT_EQ(ownRulesEvents.Opened(), 0);
+    }
 }
 
 namespace {

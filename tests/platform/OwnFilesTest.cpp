@@ -269,3 +269,55 @@ TEST(OwnFiles, AFolderItsGroupMayWriteIsTheAccountsOwnOnlyWhereTheGroupHoldsNoOt
     ASSERT_TRUE(listed.has_value());
     EXPECT_TRUE(*listed) << "an access control list";
 }
+
+// In a folder others may write that is sticky, as /tmp is, an entry of the
+// account's own is its own all the same, as no other account may remove or
+// rename it (a runtime folder of its own in /tmp, as systems without a login
+// manager and Qt's fallback keep it); a name not yet taken is not, nor is what
+// lies below a folder others may change without the sticky bit, sticky
+// folders below it included. Another account's entry, or one in another
+// account's sticky folder (which its owner may remove), is not the account's
+// own either.
+TEST(OwnFiles, AnOwnEntryOfAStickyFolderIsTheAccountsOwn) {
+    const QString own = AppPath() + "/own", sticky = own + "/sticky", open = own + "/open";
+    for (const QString& folder : {sticky + "/mine", open + "/sticky/mine"}) ASSERT_TRUE(MakeTestFolder(folder));
+    WriteTestFile(sticky + "/mine/settings.ini", "the account's");
+    ASSERT_TRUE(QFile::link(sticky + "/mine", sticky + "/link"));
+    for (const QString& folder : {sticky, open + "/sticky"})
+        ASSERT_EQ(::chmod(QFile::encodeName(folder).constData(), 01777), 0);
+    ASSERT_EQ(::chmod(QFile::encodeName(open).constData(), 0777), 0);
+    const struct {
+        const char* what;
+        OwnFileJudgement judged;
+        QString at;  // the place at fault; none where the account's own
+        QString reached;
+    } cases[] = {
+        {"an own folder", JudgeOwnFolder(sticky + "/mine", {own}), QString(), sticky + "/mine"},
+        {"an own file in it", JudgeOwnFile(sticky + "/mine/settings.ini", {own}), QString(),
+         sticky + "/mine/settings.ini"},
+        {"an own link", JudgeOwnFolder(sticky + "/link", {own}), QString(), sticky + "/mine"},
+        {"a name not yet taken", JudgeOwnFolder(sticky + "/not-yet", {own}), sticky, QString()},
+        {"below a folder others may change", JudgeOwnFolder(open + "/sticky/mine", {own}), open, QString()},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.what);
+        EXPECT_EQ(c.judged.fault, c.at.isEmpty() ? Fault::None : Fault::OthersChangeFolder);
+        EXPECT_EQ(c.judged.at, c.at);
+        EXPECT_EQ(c.judged.reached, c.reached);
+    }
+    constexpr uid_t kAnother = 4242;
+    if (::geteuid() != 0 || !MappedHere(kAnother)) {
+        std::cout << "[  SKIPPED ] another account's entries: only the superuser can give files to another account\n";
+        return;
+    }
+    ASSERT_TRUE(MakeTestFolder(sticky + "/theirs"));
+    ASSERT_TRUE(GiveTo(sticky + "/theirs", kAnother, 0755));
+    ASSERT_TRUE(MakeTestFolder(own + "/their-sticky/mine"));
+    ASSERT_TRUE(GiveTo(own + "/their-sticky", kAnother, 01777));
+    const OwnFileJudgement theirs = JudgeOwnFolder(sticky + "/theirs", {own});
+    EXPECT_EQ(theirs.fault, Fault::AnothersFolder);
+    EXPECT_EQ(theirs.at, sticky + "/theirs");
+    const OwnFileJudgement inTheirs = JudgeOwnFolder(own + "/their-sticky/mine", {own});
+    EXPECT_EQ(inTheirs.fault, Fault::AnothersFolder);
+    EXPECT_EQ(inTheirs.at, own + "/their-sticky");
+}

@@ -13,16 +13,20 @@
 #include "support/TestFiles.h"
 #include "support/TestWindows.h"
 
+#include <fcntl.h>
 #include <gtest/gtest.h>
 #include <sys/prctl.h>
 #include <sys/resource.h>
+#include <sys/stat.h>
 #include <sys/syscall.h>
+#include <sys/wait.h>
 #include <array>
 #include <csignal>
 #include <map>
 #include <memory>
 #include <optional>
 #include <QCoreApplication>
+#include <QDeadlineTimer>
 #include <QDir>
 #include <QFile>
 #include <QFileInfo>
@@ -538,3 +542,136 @@ INSTANTIATE_TEST_SUITE_P(
         GuardWatchFault{"SignalRead", true, "read:error=EIO:when=1",
                         " was ended: the guard cannot read its signals (read): ", EIO}),
     [](const ::testing::TestParamInfo<GuardWatchFault>& info) { return info.param.name; });
+
+namespace {
+
+// What the desktop's opener told of its end, once the application's events have
+// run until it did; nothing, with a failure, where it did not within the bound.
+std::optional<NotOpened> OpenedAndFailed(const QString& target) {
+    std::optional<NotOpened> failed;
+    const std::optional<NotOpened> notStarted =
+        OpenWithDefaultHandler(target, [&failed](const NotOpened& notOpened) { failed = notOpened; });
+    EXPECT_EQ(notStarted.has_value(), false) << notStarted->why.toStdString();
+    const QDeadlineTimer deadline(kProcessWaitMs);
+    QTimer bound;  // wakes the wait to look at the bound
+    bound.start(1000);
+    while (!failed && !deadline.hasExpired()) QCoreApplication::processEvents(QEventLoop::WaitForMoreEvents);
+    EXPECT_TRUE(failed.has_value()) << "no end told in time";
+    return failed;
+}
+
+// The children of this process in a session other than its own: a user's
+// program's starter among them.
+QList<pid_t> ChildrenInOtherSessions() {
+    QList<pid_t> children;
+    for (const QString& thread : QDir("/proc/self/task").entryList(QDir::Dirs | QDir::NoDotAndDotDot))
+        for (const QByteArray& id : ReadTestFile("/proc/self/task/" + thread + "/children").split(' '))
+            if (const pid_t child = pid_t(id.toInt()); child > 0 && ::getsid(child) != ::getsid(0)) children << child;
+    return children;
+}
+
+// Signals ignored for the length of a scope, as the program ignores them.
+class SignalsIgnored {
+public:
+    explicit SignalsIgnored(std::initializer_list<int> ignored) {
+        for (const int signal : ignored) before_.emplace_back(signal, std::signal(signal, SIG_IGN));
+    }
+    ~SignalsIgnored() {
+        for (const auto& [signal, handler] : before_) std::signal(signal, handler);
+    }
+    SignalsIgnored(const SignalsIgnored&) = delete;
+    SignalsIgnored& operator=(const SignalsIgnored&) = delete;
+
+private:
+    std::vector<std::pair<int, void (*)(int)>> before_;
+};
+
+}  // namespace
+
+// An opener that starts and then fails is told once, from the application's
+// event loop: its exit status or the signal that ended it, and its own words
+// from its error output where it gave some, whatever came before them. It
+// runs with the signals this process ignores (Qt's SIGPIPE, the program's
+// SIGXFSZ) back at their defaults, as a program started from a shell does.
+TEST(Process, AnOpenerThatStartsAndFailsIsToldItsEndAndItsWords) {
+    const QString opener = TestProgramFolder() + "/desktop/xdg-open";
+    ASSERT_TRUE(MakeTestFolder(QFileInfo(opener).path()));
+    const QByteArray path = qgetenv("PATH");
+    qputenv("PATH", QFile::encodeName(QFileInfo(opener).path()));
+    const SignalsIgnored ignored{SIGPIPE, SIGXFSZ};
+    const struct {
+        const char* what;
+        QByteArray lines;
+        int exitCode;
+        int signal;
+        QString said;
+    } cases[] = {
+        {"its words and exit status 4",
+         "i=0; while [ $i -lt 300 ]; do echo 'an earlier line of many' >&2; i=$((i+1)); done\n"
+         "echo \"xdg-open: no method available for opening '$1'\" >&2\nexit 4",
+         4, 0,
+         "xdg-open: no method available for opening '" +
+             QString::fromUtf8(DefaultHandlerUrl(TestProgramFolder() + "/film.divx").toEncoded()) + "'"},
+        {"exit status 3 without a word", "exit 3", 3, 0, QString()},
+        {"ended by a signal", "kill -TERM $$", -1, SIGTERM, QString()},
+        {"the signals it ignores",
+         "while read -r line; do case $line in SigIgn:*) echo \"$line\" >&2;; esac; done < /proc/self/status\nexit 1",
+         1, 0, "SigIgn:"},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.what);
+        WriteTestProgram(opener, "#!/bin/sh\n" + c.lines + "\n");
+        const std::optional<NotOpened> failed = OpenedAndFailed(TestProgramFolder() + "/film.divx");
+        ASSERT_TRUE(failed && failed->ended);
+        EXPECT_EQ(failed->opener, opener);
+        EXPECT_EQ(failed->ended->exitCode, c.exitCode);
+        EXPECT_EQ(failed->ended->signal, c.signal);
+        if (c.exitCode == 4) {
+            EXPECT_TRUE(failed->ended->said.endsWith("an earlier line of many\n" + c.said)) << "its last words";
+            EXPECT_LE(failed->ended->said.size(), 2048);
+        } else if (c.exitCode == 1) {
+            const QString ignores = failed->ended->said.mid(QString("SigIgn:").size()).trimmed();
+            ASSERT_TRUE(failed->ended->said.startsWith(c.said)) << failed->ended->said.toStdString();
+            const quint64 set = ignores.toULongLong(nullptr, 16);
+            EXPECT_FALSE((set >> (SIGPIPE - 1)) & 1) << "SIGPIPE at its default";
+            EXPECT_FALSE((set >> (SIGXFSZ - 1)) & 1) << "SIGXFSZ at its default";
+        } else {
+            EXPECT_EQ(failed->ended->said, c.said);
+        }
+    }
+    qputenv("PATH", path);
+}
+
+// An opener still running (as the generic desktop's opener runs the program it
+// opens with) is the user's: the open returns at once, nothing is told while
+// it runs nor once it ends well, and nothing of it is left ungathered.
+TEST(Process, AnOpenerStillRunningIsTheUsersAndNothingOfItIsLeftUngathered) {
+    const QString folder = TestProgramFolder() + "/desktop", held = TestProgramFolder() + "/held";
+    ASSERT_TRUE(MakeTestFolder(folder));
+    ASSERT_EQ(::mkfifo(QFile::encodeName(held).constData(), 0600), 0);
+    WriteTestProgram(folder + "/xdg-open", "#!/bin/sh\nread -r line < '" + QFile::encodeName(held) + "'\nexit 0\n");
+    const QByteArray path = qgetenv("PATH");
+    qputenv("PATH", QFile::encodeName(folder));
+    const QList<pid_t> before = ChildrenInOtherSessions();
+    bool told = false;
+    EXPECT_EQ(OpenWithDefaultHandler(TestProgramFolder() + "/film.divx", [&told](const NotOpened&) { told = true; }),
+              std::nullopt);
+    qputenv("PATH", path);
+    QList<pid_t> starters = ChildrenInOtherSessions();
+    starters.removeIf([&](pid_t child) { return before.contains(child); });
+    ASSERT_EQ(starters.size(), 1) << "the opener's starter, a child of this process";
+    // Let go of the opener: its open of the pipe waits for this one.
+    const int release = ::open(QFile::encodeName(held).constData(), O_WRONLY | O_CLOEXEC);
+    ASSERT_GE(release, 0);
+    EXPECT_FALSE(told) << "nothing while it runs";
+    ASSERT_EQ(::write(release, "\n", 1), 1);
+    ::close(release);
+    const QDeadlineTimer deadline(kProcessWaitMs);
+    QTimer bound;  // wakes the wait to look at the bound
+    bound.start(1000);
+    siginfo_t state{};
+    while (::waitid(P_PID, id_t(starters.first()), &state, WEXITED | WNOHANG | WNOWAIT) == 0 && !deadline.hasExpired())
+        QCoreApplication::processEvents(QEventLoop::WaitForMoreEvents);
+    EXPECT_EQ(errno, ECHILD) << "the starter gathered";
+    EXPECT_FALSE(told) << "an opener that ended well";
+}

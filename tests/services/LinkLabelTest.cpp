@@ -2,6 +2,7 @@
 #include "services/LinkLabel.h"
 #include "support/DesktopWithoutOpener.h"
 #include "support/DialogScript.h"
+#include "support/FailingOpener.h"
 #include "support/TestWindows.h"
 
 #include <gtest/gtest.h>
@@ -51,4 +52,21 @@ TEST(LinkLabel, AClickThatNothingCanOpenTellsWhatAndWhy) {
         Dialogs().VerifyAllShown();
     }
     EXPECT_EQ(Dialogs().Shown().size(), 2);
+}
+
+// Where the desktop's opener starts and then fails (xdg-utils' own where no
+// program is set for the address's kind), a click tells once, as the opener
+// ends, what could not be opened, why in the opener's words, and what to do.
+TEST(LinkLabel, AClickWhoseOpenerFailsTellsItOnceWithItsWords) {
+    const DesktopWithFailingOpener desktop("echo 'xdg-open: no method available for opening this' >&2\nexit 4");
+    LinkLabel link("a link");
+    link.resize(60, 13);
+    link.setToolTip("https://example.org/page");
+    Dialogs().ExpectMessage(DesktopWithFailingOpener::Told(
+        "https://example.org/page",
+        "xdg-open: no method available for opening this\nIt ended with exit status 4. Opening it failed."));
+    Release(link, {5, 5});
+    EXPECT_TRUE(ShownOnceTheEventsRun(1));
+    Dialogs().VerifyAllShown();
+    EXPECT_EQ(Dialogs().Shown().size(), 1);
 }

@@ -440,10 +440,11 @@ TEST(ProgramSettings, AStartReadsTheFileOnceAndACloseReplacesItOnce) {
 
 // The owner's settings where other accounts may change the way to them: the
 // program folder open to all, or the settings a link into a folder all may
-// write, to a file of the owner's there or leading nowhere. One box at the
-// start says why, and what the owner runs to close its own folder; the
-// settings take their defaults, and neither a settings write nor the close
-// says it again or writes anything anywhere.
+// write, to a file of the owner's there (which, where the folder is sticky,
+// no other account may remove or rename, and so is the owner's) or leading
+// nowhere. One box at the start says why, and what the owner runs to close its
+// own folder; the settings take their defaults, and neither a settings write
+// nor the close says it again or writes anything anywhere.
 TEST(ProgramSettings, TheOwnersSettingsWhereOthersMayChangeTheWayAreNeitherReadNorWritten) {
     const QString folder = TestProgramFolder(), open = folder + "/open";
     // A folder all may write with the sticky bit is one the accounts share: no chmod is told.
@@ -453,6 +454,7 @@ TEST(ProgramSettings, TheOwnersSettingsWhereOthersMayChangeTheWayAreNeitherReadN
         std::function<void()> prepare;
         QString why;
         QString toMend = QString();
+        mode_t openMode = 01777;
     } cases[] = {
         {"the program folder open to all",
          [&] {
@@ -461,20 +463,20 @@ TEST(ProgramSettings, TheOwnersSettingsWhereOthersMayChangeTheWayAreNeitherReadN
                  folder, QFile::permissions(folder) | QFile::WriteOther | QFile::ExeOther | QFile::ReadOther));
          },
          "Other accounts may change the program folder, and so the program itself:\n" + folder, folder},
-        {"a link to a file of the owner's in a folder all may write",
+        {"a link to a file of the owner's in a folder all may write, not sticky",
          [&] {
              WriteTestFile(open + "/notes.ini", "[General]\nLeft=300\n");
              ASSERT_TRUE(QFile::link(open + "/notes.ini", SettingsFilePath()));
          },
-         others},
+         others, open, 0777},
         {"a link leading nowhere in a folder all may write",
          [&] { ASSERT_TRUE(QFile::link(open + "/none.ini", SettingsFilePath())); }, others},
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(c.what);
         ASSERT_TRUE(MakeTestFolder(open));
-        ASSERT_EQ(::chmod(QFile::encodeName(open).constData(), 01777), 0);
         c.prepare();
+        ASSERT_EQ(::chmod(QFile::encodeName(open).constData(), c.openMode), 0);
         const QStringList before = NamesBelow(folder);
         StartRefusedAndWriteWithoutAWord(c.why, c.toMend);
         EXPECT_EQ(NamesBelow(folder), before);
