@@ -85,8 +85,13 @@ struct TakenIn {
     bool stoppedAtZerosTaken = false;
 };
 
+// Why libjpeg's reading was stopped short of its words, kept as a plain value
+// across the jump out of libjpeg, the reason's words made once it is back.
+enum class Stopped { No, PastTheCeiling, PastTheJudgingCeiling, TooManyScans };
+
 struct JpegHearing : jpeg_error_mgr {
     jmp_buf bail;
+    Stopped stopped = Stopped::No;
     TakenIn* taken = nullptr;
     const JpegSource* source = nullptr;
     bool inScans = false;
@@ -159,17 +164,20 @@ QString PastTheJudgingCeiling(const jpeg_decompress_struct& info) {
         .arg(DataSizeText(JudgingCeiling()));
 }
 
-[[noreturn]] void RefuseJpeg(j_common_ptr info, const QString& why) {
+// Nothing with a destructor may live across the jump: the reason is kept as
+// its kind (OutOfBounds tells it).
+[[noreturn]] void RefuseJpeg(j_common_ptr info, Stopped why) {
     auto& hearing = static_cast<JpegHearing&>(*info->err);
-    hearing.taken->judgement.outOfBounds = why;
+    hearing.stopped = why;
     std::longjmp(hearing.bail, 1);
 }
 
 [[noreturn]] void BailOut(j_common_ptr info) {
     auto& hearing = static_cast<JpegHearing&>(*info->err);
-    // libjpeg asks for backing store only where it needs more than it may take.
-    if (hearing.msg_code == JERR_NO_BACKING_STORE)
-        RefuseJpeg(info, PastTheJudgingCeiling(*reinterpret_cast<j_decompress_ptr>(info)));
+    // libjpeg asks for backing store only where it needs more than it may take,
+    // and takes no side past its own most; the words of the ceiling say both.
+    if (hearing.msg_code == JERR_NO_BACKING_STORE) RefuseJpeg(info, Stopped::PastTheJudgingCeiling);
+    if (hearing.msg_code == JERR_IMAGE_TOO_BIG) RefuseJpeg(info, Stopped::PastTheCeiling);
     hearing.taken->judgement.error = JpegWords(info);
     std::longjmp(hearing.bail, 1);
 }
@@ -203,7 +211,7 @@ void NoteWhereArithmeticDataEnded(const jpeg_decompress_struct& info, JpegHearin
 void WatchJpegScans(j_common_ptr common) {
     const auto& info = *reinterpret_cast<j_decompress_ptr>(common);
     auto& hearing = static_cast<JpegHearing&>(*common->err);
-    if (info.input_scan_number > kMostJpegScans) RefuseJpeg(common, TooManyScansText());
+    if (info.input_scan_number > kMostJpegScans) RefuseJpeg(common, Stopped::TooManyScans);
     if (info.arith_code && hearing.source->ranOut) {
         hearing.taken->judgement.endedInItsData = true;
         std::longjmp(hearing.bail, 1);
@@ -248,9 +256,27 @@ bool AllRefined(const jpeg_decompress_struct& info) {
 
 // Why a JPEG is not taken in, from its header, where its pixels would take more
 // than the ceiling, counted as Qt's JPEG reader counts them: four bytes a
-// pixel, of grey too.
+// pixel, of grey too; or where a side is longer than libjpeg takes, in the
+// same words.
 QString PastTheCeiling(const jpeg_decompress_struct& info) {
-    return PictureTooLarge(info.image_width, info.image_height, PixelCeiling());
+    if (QString tooLarge = PictureTooLarge(info.image_width, info.image_height, PixelCeiling()); !tooLarge.isEmpty())
+        return tooLarge;
+    if (std::max(info.image_width, info.image_height) <= JPEG_MAX_DIMENSION) return {};
+    return QStringLiteral("Picture too large: %1 x %2 pixels; at most %3 pixels a side is read")
+        .arg(info.image_width)
+        .arg(info.image_height)
+        .arg(JPEG_MAX_DIMENSION);
+}
+
+// The words of why the reading stopped short, made once libjpeg is left.
+QString OutOfBounds(Stopped stopped, const jpeg_decompress_struct& info) {
+    switch (stopped) {
+    case Stopped::PastTheCeiling: return PastTheCeiling(info);
+    case Stopped::PastTheJudgingCeiling: return PastTheJudgingCeiling(info);
+    case Stopped::TooManyScans: return TooManyScansText();
+    case Stopped::No: break;
+    }
+    return {};
 }
 
 // Every scan taken in as coefficients, their pictures never made, and the rows
@@ -329,6 +355,7 @@ TakenIn TakeIn(const QByteArray& bytes, QImage* picture, bool stopAtZerosTaken =
                 TakeInPicture(info, format, taken.judgement, *picture);
         }
     }
+    if (hearing.stopped != Stopped::No) taken.judgement.outOfBounds = OutOfBounds(hearing.stopped, info);
     // Its decoder cannot tell data cut short from data whose encoder left out
     // their last zero bytes, but a file whose bytes end in them lacks at least its end marker.
     taken.judgement.endedInItsData = info.arith_code && source.ranOut;

@@ -23,8 +23,9 @@ struct JpegJudgement {
 };
 
 // libjpeg's judgement of a JPEG's bytes, every scan taken in; a picture past the
-// ceiling (PixelCeiling) is refused from its header, before anything of its
-// size is taken, and one of more than 100 scans at the first scan too many.
+// ceiling (PixelCeiling), or of a side longer than libjpeg takes, is refused
+// from its header, before anything of its size is taken, and one of more than
+// 100 scans at the first scan too many.
 // Where picture is given, the picture made as Qt's reader makes it, pixel for
 // pixel, in the same pass: grey as Format_Grayscale8, colour as Format_RGB32;
 // null where the judgement says anything against it, and for a kind Qt's

@@ -4,6 +4,7 @@
 #include "platform/jpegpicture.h"
 #include "platform/regularfile.h"
 
+#include <algorithm>
 #include <array>
 #include <cstdint>
 #include <cstring>
@@ -165,8 +166,9 @@ Held JpegHeld(ByteStream& in) {
         }
         const int high = in.Next(), low = in.Next();
         if (low < 0) return Told(Held::CutShort);
-        const int length = high << 8 | low;  // its own two bytes included
-        if (length < 2) return Held::Whole;
+        // Its own two bytes included; libjpeg reads on after a length shorter
+        // than they are, as after a segment of no data (or refuses the segment).
+        const int length = std::max(high << 8 | low, 2);
         if (!PassSegment(in, code, length, frame)) return Told(Held::CutShort);
         if (frame.scans > kMostJpegScans) return Held::ManyScans;
         if (code != kStartOfScan) {

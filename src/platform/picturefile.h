@@ -28,7 +28,8 @@
 // where the coded data of a GIF do not fill its picture, where a picture's
 // header (a JPEG's, a GIF's screen, or what Qt's reader tells of another kind)
 // declares pixels that would take more than the ceiling (PixelCeiling; "Picture
-// too large: " with its size and the ceiling), refused before anything of its
+// too large: " with its size and the ceiling), or a JPEG's a side longer than
+// its decoder takes (in the same words), refused before anything of its
 // size is taken, and where a JPEG has more scans than any picture needs ("The JPEG
 // file has more than 100 scans, ..."), refused at the first scan too many. A
 // JPEG's decoder's words that leave every row as the file gives it (an unknown

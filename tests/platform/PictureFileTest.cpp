@@ -113,6 +113,12 @@ QByteArray JpegWithASegmentOfNoLength(const QByteArray& jpeg) {
     return JpegWithBytesAfterItsFrameHeader(jpeg, QByteArray("\xFF\xE5\0\0", 4));
 }
 
+// The JPEG with a comment that declares no length of its own after its start
+// marker, before its frame header: its decoder reads on after the length's two bytes.
+QByteArray JpegWithACommentOfNoLength(const QByteArray& jpeg) {
+    return QByteArray(jpeg).insert(2, QByteArray("\xFF\xFE\0\0", 4));
+}
+
 }  // namespace
 
 // A JPEG's picture, decoded once to be judged and shown, is the picture Qt's
@@ -183,6 +189,8 @@ TEST(PictureFile, AJpegOfMoreScansThanAnyPictureNeedsIsRefused) {
         {"3010 scans, a byte after the frame header", JpegWithAByteAfterItsFrameHeader(ManyScans()), tooMany},
         {"3010 scans declaring 5790 x 5790 pixels, whose coefficients take 192 MiB",
          JpegDeclaring(ManyScans(), 5790, 5790), tooMany},
+        {"3010 scans declaring 5790 x 5790 pixels, a comment of no length before the frame header",
+         JpegWithACommentOfNoLength(JpegDeclaring(ManyScans(), 5790, 5790)), tooMany},
     };
     for (const PictureCase& c : cases) {
         SCOPED_TRACE(c.what);
