@@ -11,7 +11,9 @@
 #include <climits>
 #include <csetjmp>
 #include <cstdio>
+#include <cstdlib>
 #include <optional>
+#include <QColorSpace>
 #include <QSysInfo>
 #include <vector>
 
@@ -303,6 +305,33 @@ QImage::Format AsQtsReaderMakesIt(jpeg_decompress_struct& info) {
     }
 }
 
+// The colour space of the ICC profile of a JPEG's APP2 segments; none where it has none.
+QColorSpace ColourSpaceOf(jpeg_decompress_struct& info) {
+    JOCTET* profile = nullptr;
+    unsigned int size = 0;
+    if (!jpeg_read_icc_profile(&info, &profile, &size)) return {};
+    const QColorSpace colours = QColorSpace::fromIccProfile(QByteArray(reinterpret_cast<const char*>(profile), size));
+    std::free(profile);
+    return colours;
+}
+
+// What Qt's reader keeps beside a JPEG's pixels: the density of its JFIF
+// header, in dots an inch or a centimetre (a ratio of none leaves Qt's
+// default), and the colour space of its ICC profile, which a page written out
+// anew carries on.
+void KeepWhatQtsReaderKeeps(jpeg_decompress_struct& info, QImage& picture) {
+    constexpr int kDotsAnInch = 1, kDotsACentimetre = 2;
+    // Rounded down from the dots a centimetre, to the dot Qt's reader gives.
+    const auto DotsAMetre = [&info](int density) {
+        return int(info.density_unit == kDotsAnInch ? 100. * density / 2.54 : 100. * density);
+    };
+    if (info.density_unit == kDotsAnInch || info.density_unit == kDotsACentimetre) {
+        picture.setDotsPerMeterX(DotsAMetre(info.X_density));
+        picture.setDotsPerMeterY(DotsAMetre(info.Y_density));
+    }
+    picture.setColorSpace(ColourSpaceOf(info));
+}
+
 // Every scan taken in and the picture made of them in one pass: a JPEG of
 // several scans has them all taken in first, and is judged before its picture
 // takes anything of its size.
@@ -319,6 +348,7 @@ void TakeInPicture(jpeg_decompress_struct& info, QImage::Format format, JpegJudg
         JSAMPROW row = picture.scanLine(int(info.output_scanline));
         jpeg_read_scanlines(&info, &row, 1);
     }
+    KeepWhatQtsReaderKeeps(info, picture);  // its markers are kept until the decode is finished
     jpeg_finish_decompress(&info);
 }
 
@@ -345,6 +375,7 @@ TakenIn TakeIn(const QByteArray& bytes, QImage* picture, bool stopAtZerosTaken =
     if (setjmp(hearing.bail) == 0) {
         info.src = &source;
         info.progress = &progress;
+        if (picture) jpeg_save_markers(&info, JPEG_APP0 + 2, 0xFFFF);  // its ICC profile
         jpeg_read_header(&info, TRUE);
         taken.judgement.outOfBounds = PastTheCeiling(info);
         if (taken.judgement.outOfBounds.isEmpty()) {

@@ -1,3 +1,4 @@
+#include "overlays/cDIB.h"
 #include "platform/bmpfile.h"
 #include "platform/gdi.h"
 #include "support/AddressSpace.h"
@@ -6,6 +7,7 @@
 
 #include <gtest/gtest.h>
 #include <QBuffer>
+#include <QColorSpace>
 #include <QFile>
 #include <QImageReader>
 #include <QImageWriter>
@@ -119,7 +121,75 @@ QByteArray JpegWithACommentOfNoLength(const QByteArray& jpeg) {
     return QByteArray(jpeg).insert(2, QByteArray("\xFF\xFE\0\0", 4));
 }
 
+// A JPEG of Qt's writer whose JFIF header declares a density of x by y in unit
+// (0: a ratio alone, 1: dots an inch, 2: dots a centimetre).
+QByteArray JpegOfDensity(int unit, int x, int y) {
+    QByteArray jpeg = ShadesJpeg(48, 32, false);
+    const qsizetype jfif = jpeg.indexOf(QByteArray("JFIF\0", 5));
+    jpeg[jfif + 7] = char(unit);
+    qToBigEndian<quint16>(quint16(x), jpeg.data() + jfif + 8);
+    qToBigEndian<quint16>(quint16(y), jpeg.data() + jfif + 10);
+    return jpeg;
+}
+
+// The JPEG Qt's writer makes of a picture with the colour space and text given.
+QByteArray JpegWritten(const QColorSpace& colours, const QString& key = {}, const QString& text = {}) {
+    QImage picture = ShadesPicture(48, 32);
+    picture.setColorSpace(colours);
+    QByteArray jpeg;
+    QBuffer buffer(&jpeg);
+    buffer.open(QIODevice::WriteOnly);
+    QImageWriter writer(&buffer, "JPEG");
+    if (!key.isEmpty()) writer.setText(key, text);
+    writer.write(picture);
+    return jpeg;
+}
+
 }  // namespace
+
+// What Qt's reader keeps beside a JPEG's pixels is kept: the density of its
+// JFIF header (dots an inch or a centimetre; a ratio alone leaves the default)
+// and the colour space of its ICC profile, which a picture written out anew
+// carries on.
+TEST(PictureFile, AJpegKeepsItsDensityAndColourSpaceAsQtsReaderGivesThem) {
+    const struct {
+        const char* what;
+        QByteArray bytes;
+        int dotsAMetre;  // across
+    } cases[] = {
+        {"72 dots an inch", JpegOfDensity(1, 72, 72), 2834},
+        {"300 dots an inch", JpegOfDensity(1, 300, 300), 11811},
+        {"300 by 150 dots an inch", JpegOfDensity(1, 300, 150), 11811},
+        {"118 dots a centimetre", JpegOfDensity(2, 118, 118), 11800},
+        {"a ratio of 2 to 1 alone", JpegOfDensity(0, 2, 1), QImage(1, 1, QImage::Format_RGB32).dotsPerMeterX()},
+        // Qt's writer writes 96 dots an inch.
+        {"an ICC profile of Display P3", JpegWritten(QColorSpace::DisplayP3), 3779},
+        {"an ICC profile of Adobe RGB", JpegWritten(QColorSpace::AdobeRgb), 3779},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.what);
+        const PictureRead read = ReadPictureBytes(c.bytes);
+        ASSERT_EQ(read.why, QString());
+        const QImage qts = QImage::fromData(c.bytes);
+        EXPECT_EQ(read.picture.dotsPerMeterX(), c.dotsAMetre);
+        EXPECT_EQ(read.picture.dotsPerMeterX(), qts.dotsPerMeterX());
+        EXPECT_EQ(read.picture.dotsPerMeterY(), qts.dotsPerMeterY());
+        EXPECT_EQ(read.picture.colorSpace(), qts.colorSpace());
+        EXPECT_EQ(read.picture.colorSpace().isValid(), c.bytes.contains("ICC_PROFILE"));
+    }
+}
+
+// A JPEG is never an overlay file of 4 bits a pixel, whatever its comment
+// says: Qt's reader would make its comment "BitCount: 4" the text a bitmap's
+// depth is kept in, where the program keeps no comment of a JPEG's.
+TEST(PictureFile, AJpegCommentedAsOfFourBitsIsNoOverlayFile) {
+    const QByteArray jpeg = JpegWritten(QColorSpace(), "BitCount", "4");
+    ASSERT_EQ(QImage::fromData(jpeg).text(kBitCountKey), "4") << "Qt's reader reads the comment as a text";
+    const QImage read = ReadPictureBytes(jpeg).picture;
+    ASSERT_FALSE(read.isNull());
+    EXPECT_EQ(PictureBitCount(read), 32);
+    EXPECT_NE(cDIB().CreateFromStdPicture(read), 4);
+}
 
 // A JPEG's picture, decoded once to be judged and shown, is the picture Qt's
 // reader makes of the file byte for byte, in its format, of every sampling,
