@@ -37,12 +37,10 @@ struct JpegSource : jpeg_source_mgr {
         bytes_in_buffer = size_t(bytes.size());
     }
 
-    // Where the marker libjpeg has just read starts, its fill bytes included.
-    qsizetype MarkerStart() const {
+    // Where libjpeg stands in the file; its end once it ran out.
+    qsizetype Position() const {
         if (ranOut) return bytes.size();
-        qsizetype at = reinterpret_cast<const char*>(next_input_byte) - bytes.constData() - 1;  // its code
-        while (at > 0 && uchar(bytes[at - 1]) == 0xFF) --at;
-        return at;
+        return reinterpret_cast<const char*>(next_input_byte) - bytes.constData();
     }
 
     const QByteArray& bytes;
@@ -74,6 +72,7 @@ private:
 struct PassedOver {
     qsizetype marker;  // where the marker starts; the file's size for the one put after its end
     qsizetype count;
+    qsizetype after;  // where the bytes before it start that are its scan's: the marker before, or its header's end
 };
 
 // A JPEG as libjpeg took it in: its judgement, the bytes it passed over in its
@@ -98,6 +97,8 @@ struct JpegHearing : jpeg_error_mgr {
     const JpegSource* source = nullptr;
     bool inScans = false;
     bool stopAtZerosTaken = false;
+    int scan = 0;             // the scan libjpeg takes in, from 1
+    qsizetype scanData = 0;   // where its coded data start
     // Of each component of a sequential arithmetic-coded picture, the first row
     // of blocks its scan decoded after its data had ended; -1 where none.
     std::array<int, MAX_COMPONENTS> rowAfterItsData;
@@ -134,10 +135,11 @@ void HearJpegWarning(j_common_ptr info, int level) {
     case JWRN_EXTRANEOUS_DATA: {
         if (!hearing.inScans) return;
         std::vector<PassedOver>& passed = hearing.taken->passed;
-        const qsizetype from = passed.empty() ? 0 : passed.back().marker;
-        passed.push_back({hearing.source->MarkerStart(), hearing.msg_parm.i[0]});
-        if (hearing.stopAtZerosTaken &&
-            ZerosBefore(hearing.source->bytes, from, passed.back().marker) > passed.back().count) {
+        const qsizetype after = std::max(passed.empty() ? 0 : passed.back().marker, hearing.scanData);
+        // It tells of them before it takes the marker in, standing at its first 0xFF.
+        passed.push_back({hearing.source->Position(), hearing.msg_parm.i[0], after});
+        const PassedOver& over = passed.back();
+        if (hearing.stopAtZerosTaken && ZerosBefore(hearing.source->bytes, over.after, over.marker) > over.count) {
             hearing.taken->stoppedAtZerosTaken = true;
             std::longjmp(hearing.bail, 1);
         }
@@ -213,6 +215,10 @@ void NoteWhereArithmeticDataEnded(const jpeg_decompress_struct& info, JpegHearin
 void WatchJpegScans(j_common_ptr common) {
     const auto& info = *reinterpret_cast<j_decompress_ptr>(common);
     auto& hearing = static_cast<JpegHearing&>(*common->err);
+    if (info.input_scan_number != hearing.scan) {  // called first after its header
+        hearing.scan = info.input_scan_number;
+        hearing.scanData = hearing.source->Position();
+    }
     if (info.input_scan_number > kMostJpegScans) RefuseJpeg(common, Stopped::TooManyScans);
     if (info.arith_code && hearing.source->ranOut) {
         hearing.taken->judgement.endedInItsData = true;
@@ -404,7 +410,7 @@ std::optional<QByteArray> WithoutZeroRuns(const QByteArray& bytes, const std::ve
     qsizetype copied = 0;
     for (const PassedOver& over : passed) {
         if (over.marker < copied) continue;
-        const qsizetype zeros = ZerosBefore(bytes, copied, over.marker);
+        const qsizetype zeros = ZerosBefore(bytes, over.after, over.marker);
         if (zeros <= over.count) continue;
         if (kept.isNull()) kept.reserve(bytes.size());
         kept.append(bytes.constData() + copied, over.marker - zeros - copied);

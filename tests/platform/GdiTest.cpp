@@ -702,6 +702,11 @@ TEST(Gdi, AJpegIsJudgedAsItsDecoderJudgesIt) {
          JpegOfZeroPaddedRestarts(64, 64, 8),
          {},
          madeUp},
+        {"grey, a restart marker after every block, each behind the block's data ending in a coded 0xFF and eight "
+         "zero bytes",
+         JpegOfRestartsPaddedAfterACodedFF(64, 64, 8),
+         JpegOfRestartsPaddedAfterACodedFF(64, 64, 0),
+         {}},
         {"progressive, its last scan left out, its end marker put back", LastScanLeftOut(progressive), {}, scansStop},
         {"progressive, its scans giving the first five coefficients alone", firstCoefficients, {}, scansStop},
         {"progressive, its scans leaving every coefficient's last bit out", lastBitsLeft, {}, scansStop},
