@@ -97,6 +97,7 @@ struct JpegHearing : jpeg_error_mgr {
     const JpegSource* source = nullptr;
     bool inScans = false;
     bool stopAtZerosTaken = false;
+    bool givingRows = false;  // the picture's rows, past the scans taken in first
     int scan = 0;             // the scan libjpeg takes in, from 1
     qsizetype scanData = 0;   // where its coded data start
     // Of each component of a sequential arithmetic-coded picture, the first row
@@ -115,6 +116,7 @@ QString JpegWords(j_common_ptr info) {
 qsizetype ZerosBefore(const QByteArray& bytes, qsizetype from, qsizetype at) {
     qsizetype start = at;
     while (start > from && bytes[start - 1] == '\0') --start;
+    PictureWorkOnThisThread().bytes += at - start;
     if (start < at && start > 0 && uchar(bytes[start - 1]) == 0xFF) ++start;
     return at - start;
 }
@@ -206,6 +208,32 @@ void NoteWhereArithmeticDataEnded(const jpeg_decompress_struct& info, JpegHearin
     }
 }
 
+// The samples of the row of blocks libjpeg takes in next of each component of
+// its scan (as many rows of blocks as the component has in a unit of them).
+qint64 ScanRowSamples(const jpeg_decompress_struct& info) {
+    qint64 samples = 0;
+    for (int i = 0; i < info.comps_in_scan; ++i)
+        samples += qint64(info.cur_comp_info[i]->width_in_blocks) * info.cur_comp_info[i]->v_samp_factor * DCTSIZE2;
+    return samples;
+}
+
+// The samples of a row of the picture libjpeg gives.
+qint64 RowSamples(const jpeg_decompress_struct& info) { return qint64(info.output_width) * info.output_components; }
+
+// The samples a JPEG's reading holds: the coefficients of every component's
+// blocks, each side rounded up to whole rows and columns of its blocks in a
+// unit of them, and its picture at four bytes a pixel at most.
+qint64 SamplesHeld(const jpeg_decompress_struct& info) {
+    const auto RoundedUp = [](JDIMENSION blocks, int unit) { return (qint64(blocks) + unit - 1) / unit * unit; };
+    qint64 samples = qint64(info.image_width) * info.image_height * 4;
+    for (int c = 0; c < info.num_components; ++c) {
+        const jpeg_component_info& component = info.comp_info[c];
+        samples += RoundedUp(component.width_in_blocks, component.h_samp_factor) *
+                   RoundedUp(component.height_in_blocks, component.v_samp_factor) * DCTSIZE2;
+    }
+    return samples;
+}
+
 // libjpeg's progress monitor, which it calls as each scan begins and before
 // each row of blocks it takes in or of pixels it gives: a picture of more scans
 // than any picture needs is refused at the first scan too many, where the walk
@@ -215,6 +243,7 @@ void NoteWhereArithmeticDataEnded(const jpeg_decompress_struct& info, JpegHearin
 void WatchJpegScans(j_common_ptr common) {
     const auto& info = *reinterpret_cast<j_decompress_ptr>(common);
     auto& hearing = static_cast<JpegHearing&>(*common->err);
+    PictureWorkOnThisThread().samples += hearing.givingRows ? RowSamples(info) : ScanRowSamples(info);
     if (info.input_scan_number != hearing.scan) {  // called first after its header
         hearing.scan = info.input_scan_number;
         hearing.scanData = hearing.source->Position();
@@ -341,10 +370,12 @@ void KeepWhatQtsReaderKeeps(jpeg_decompress_struct& info, QImage& picture) {
 // Every scan taken in and the picture made of them in one pass: a JPEG of
 // several scans has them all taken in first, and is judged before its picture
 // takes anything of its size.
-void TakeInPicture(jpeg_decompress_struct& info, QImage::Format format, JpegJudgement& judgement, QImage& picture) {
+void TakeInPicture(jpeg_decompress_struct& info, QImage::Format format, JpegHearing& hearing, QImage& picture) {
+    JpegJudgement& judgement = hearing.taken->judgement;
     jpeg_start_decompress(&info);
     judgement.complete = !info.progressive_mode || AllRefined(info);
     if (!judgement.complete) return;
+    hearing.givingRows = true;
     picture = QImage(int(info.output_width), int(info.output_height), format);
     if (picture.isNull()) {
         judgement.error = SystemErrorText(ENOMEM);
@@ -363,6 +394,8 @@ void TakeInPicture(jpeg_decompress_struct& info, QImage::Format format, JpegJudg
 // the reading stopped); else the coefficients alone. Where stopAtZerosTaken,
 // it stops at the first run of zero bytes it took some of as coded data.
 TakenIn TakeIn(const QByteArray& bytes, QImage* picture, bool stopAtZerosTaken = false) {
+    PictureWork& work = PictureWorkOnThisThread();
+    work.bytes += bytes.size();
     TakenIn taken;
     JpegSource source(bytes);
     JpegHearing hearing;
@@ -385,11 +418,12 @@ TakenIn TakeIn(const QByteArray& bytes, QImage* picture, bool stopAtZerosTaken =
         jpeg_read_header(&info, TRUE);
         taken.judgement.outOfBounds = PastTheCeiling(info);
         if (taken.judgement.outOfBounds.isEmpty()) {
+            work.samplesHeld = std::max(work.samplesHeld, SamplesHeld(info));
             hearing.inScans = true;
             const QImage::Format format = picture ? AsQtsReaderMakesIt(info) : QImage::Format_Invalid;
             if (format == QImage::Format_Invalid) TakeInCoefficients(info, hearing, taken.judgement);
             else
-                TakeInPicture(info, format, taken.judgement, *picture);
+                TakeInPicture(info, format, hearing, *picture);
         }
     }
     if (hearing.stopped != Stopped::No) taken.judgement.outOfBounds = OutOfBounds(hearing.stopped, info);
@@ -418,6 +452,7 @@ std::optional<QByteArray> WithoutZeroRuns(const QByteArray& bytes, const std::ve
     }
     if (kept.isNull()) return std::nullopt;
     kept.append(bytes.constData() + copied, bytes.size() - copied);
+    PictureWorkOnThisThread().bytes += kept.size();
     return kept;
 }
 

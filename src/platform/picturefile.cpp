@@ -53,6 +53,7 @@ public:
 private:
     bool Fill() {
         block_ = file_.read(64 * 1024);
+        PictureWorkOnThisThread().bytes += block_.size();
         at_ = 0;
         return !block_.isEmpty();
     }
@@ -188,6 +189,7 @@ Held PngHeld(QIODevice& file) {
     for (qint64 at = 8;;) {
         if (!file.seek(at)) return Held::CutShort;
         const QByteArray head = file.read(8);
+        PictureWorkOnThisThread().bytes += head.size();
         if (head.size() < 8) return Held::CutShort;
         at += 12 + qint64(qFromBigEndian<quint32>(head.constData()));
         if (at > file.size()) return Held::CutShort;
@@ -413,6 +415,11 @@ QImage ReadByContent(QIODevice& file, QString* why) {
 }
 
 }  // namespace
+
+PictureWork& PictureWorkOnThisThread() {
+    thread_local PictureWork work;
+    return work;
+}
 
 qint64 PixelCeiling() {
     const int megabytes = QImageReader::allocationLimit();

@@ -44,3 +44,17 @@ QImage ReadWholePicture(QIODevice& file, QString* why);
 // they make no picture, or, where that limit is lifted, the largest pixel
 // block of a bitmap.
 qint64 PixelCeiling();
+
+// The work the readings of pictures on a thread have done, counted where it is
+// done: every byte a walk of a file's structure, a copy of its bytes or its
+// decoder passes over (each pass over a byte once more), and every sample of a
+// JPEG's blocks and rows its decoder makes, with the most samples one reading
+// held (every component's blocks, its picture's rows). It bounds the cost of a
+// reading by its bytes and pixels, whatever the machine's load: a part a file
+// repeats that costs more the more there are counts more than the bytes do.
+struct PictureWork {
+    qint64 bytes = 0;
+    qint64 samples = 0;
+    qint64 samplesHeld = 0;
+};
+PictureWork& PictureWorkOnThisThread();

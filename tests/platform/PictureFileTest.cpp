@@ -1,6 +1,7 @@
 #include "overlays/cDIB.h"
 #include "platform/bmpfile.h"
 #include "platform/gdi.h"
+#include "platform/picturefile.h"
 #include "support/AddressSpace.h"
 #include "support/DamagedPictures.h"
 #include "support/JpegScanEdits.h"
@@ -189,6 +190,19 @@ TEST(PictureFile, AJpegCommentedAsOfFourBitsIsNoOverlayFile) {
     ASSERT_FALSE(read.isNull());
     EXPECT_EQ(PictureBitCount(read), 32);
     EXPECT_NE(cDIB().CreateFromStdPicture(read), 4);
+}
+
+// A JPEG's decoder that takes a run of zero bytes before a restart marker into
+// its bits is asked again without the run, at the first such run, and a file
+// filled out with zeros is refused there, before its decoder has gone over its
+// blocks once more.
+TEST(PictureFile, AJpegFilledOutWithZerosIsRefusedAtItsFirstZeroRun) {
+    const QByteArray padded = JpegOfZeroPaddedRestarts(256, 256, 8);
+    PictureWork& work = PictureWorkOnThisThread();
+    work = {};
+    const PictureRead read = ReadPictureBytes(padded);
+    EXPECT_EQ(read.why, "The JPEG file is damaged: Corrupt JPEG data: premature end of data segment");
+    EXPECT_LT(work.samples, work.samplesHeld / 8) << "of its blocks' samples, decoded";
 }
 
 // A JPEG's picture, decoded once to be judged and shown, is the picture Qt's
