@@ -153,8 +153,9 @@ Held JpegHeld(ByteStream& in) {
     JpegFrame frame;
     bool strayBytes = false;
     const auto Told = [&strayBytes](Held held) { return strayBytes ? Held::Whole : held; };
+    constexpr int kCodedFF = 0x00;  // 0xFF 0, which its decoder passes over as it does any byte between segments
     for (int code = NextMarker(in);;) {
-        if (code == kNoMarker) {
+        if (code == kNoMarker || code == kCodedFF) {
             strayBytes = true;
             code = MarkerAfterScan(in);
             continue;
