@@ -11,7 +11,9 @@
 #include <climits>
 #include <csetjmp>
 #include <cstdio>
+#include <cstdlib>
 #include <optional>
+#include <QColorSpace>
 #include <QSysInfo>
 #include <vector>
 
@@ -35,12 +37,10 @@ struct JpegSource : jpeg_source_mgr {
         bytes_in_buffer = size_t(bytes.size());
     }
 
-    // Where the marker libjpeg has just read starts, its fill bytes included.
-    qsizetype MarkerStart() const {
+    // Where libjpeg stands in the file; its end once it ran out.
+    qsizetype Position() const {
         if (ranOut) return bytes.size();
-        qsizetype at = reinterpret_cast<const char*>(next_input_byte) - bytes.constData() - 1;  // its code
-        while (at > 0 && uchar(bytes[at - 1]) == 0xFF) --at;
-        return at;
+        return reinterpret_cast<const char*>(next_input_byte) - bytes.constData();
     }
 
     const QByteArray& bytes;
@@ -72,6 +72,7 @@ private:
 struct PassedOver {
     qsizetype marker;  // where the marker starts; the file's size for the one put after its end
     qsizetype count;
+    qsizetype after;  // where the bytes before it start that are its scan's: the marker before, or its header's end
 };
 
 // A JPEG as libjpeg took it in: its judgement, the bytes it passed over in its
@@ -85,12 +86,20 @@ struct TakenIn {
     bool stoppedAtZerosTaken = false;
 };
 
+// Why libjpeg's reading was stopped short of its words, kept as a plain value
+// across the jump out of libjpeg, the reason's words made once it is back.
+enum class Stopped { No, PastTheCeiling, PastTheJudgingCeiling, TooManyScans };
+
 struct JpegHearing : jpeg_error_mgr {
     jmp_buf bail;
+    Stopped stopped = Stopped::No;
     TakenIn* taken = nullptr;
     const JpegSource* source = nullptr;
     bool inScans = false;
     bool stopAtZerosTaken = false;
+    bool givingRows = false;  // the picture's rows, past the scans taken in first
+    int scan = 0;             // the scan libjpeg takes in, from 1
+    qsizetype scanData = 0;   // where its coded data start
     // Of each component of a sequential arithmetic-coded picture, the first row
     // of blocks its scan decoded after its data had ended; -1 where none.
     std::array<int, MAX_COMPONENTS> rowAfterItsData;
@@ -107,6 +116,7 @@ QString JpegWords(j_common_ptr info) {
 qsizetype ZerosBefore(const QByteArray& bytes, qsizetype from, qsizetype at) {
     qsizetype start = at;
     while (start > from && bytes[start - 1] == '\0') --start;
+    PictureWorkOnThisThread().bytes += at - start;
     if (start < at && start > 0 && uchar(bytes[start - 1]) == 0xFF) ++start;
     return at - start;
 }
@@ -127,10 +137,11 @@ void HearJpegWarning(j_common_ptr info, int level) {
     case JWRN_EXTRANEOUS_DATA: {
         if (!hearing.inScans) return;
         std::vector<PassedOver>& passed = hearing.taken->passed;
-        const qsizetype from = passed.empty() ? 0 : passed.back().marker;
-        passed.push_back({hearing.source->MarkerStart(), hearing.msg_parm.i[0]});
-        if (hearing.stopAtZerosTaken &&
-            ZerosBefore(hearing.source->bytes, from, passed.back().marker) > passed.back().count) {
+        const qsizetype after = std::max(passed.empty() ? 0 : passed.back().marker, hearing.scanData);
+        // It tells of them before it takes the marker in, standing at its first 0xFF.
+        passed.push_back({hearing.source->Position(), hearing.msg_parm.i[0], after});
+        const PassedOver& over = passed.back();
+        if (hearing.stopAtZerosTaken && ZerosBefore(hearing.source->bytes, over.after, over.marker) > over.count) {
             hearing.taken->stoppedAtZerosTaken = true;
             std::longjmp(hearing.bail, 1);
         }
@@ -159,17 +170,20 @@ QString PastTheJudgingCeiling(const jpeg_decompress_struct& info) {
         .arg(DataSizeText(JudgingCeiling()));
 }
 
-[[noreturn]] void RefuseJpeg(j_common_ptr info, const QString& why) {
+// Nothing with a destructor may live across the jump: the reason is kept as
+// its kind (OutOfBounds tells it).
+[[noreturn]] void RefuseJpeg(j_common_ptr info, Stopped why) {
     auto& hearing = static_cast<JpegHearing&>(*info->err);
-    hearing.taken->judgement.outOfBounds = why;
+    hearing.stopped = why;
     std::longjmp(hearing.bail, 1);
 }
 
 [[noreturn]] void BailOut(j_common_ptr info) {
     auto& hearing = static_cast<JpegHearing&>(*info->err);
-    // libjpeg asks for backing store only where it needs more than it may take.
-    if (hearing.msg_code == JERR_NO_BACKING_STORE)
-        RefuseJpeg(info, PastTheJudgingCeiling(*reinterpret_cast<j_decompress_ptr>(info)));
+    // libjpeg asks for backing store only where it needs more than it may take,
+    // and takes no side past its own most; the words of the ceiling say both.
+    if (hearing.msg_code == JERR_NO_BACKING_STORE) RefuseJpeg(info, Stopped::PastTheJudgingCeiling);
+    if (hearing.msg_code == JERR_IMAGE_TOO_BIG) RefuseJpeg(info, Stopped::PastTheCeiling);
     hearing.taken->judgement.error = JpegWords(info);
     std::longjmp(hearing.bail, 1);
 }
@@ -194,6 +208,32 @@ void NoteWhereArithmeticDataEnded(const jpeg_decompress_struct& info, JpegHearin
     }
 }
 
+// The samples of the row of blocks libjpeg takes in next of each component of
+// its scan (as many rows of blocks as the component has in a unit of them).
+qint64 ScanRowSamples(const jpeg_decompress_struct& info) {
+    qint64 samples = 0;
+    for (int i = 0; i < info.comps_in_scan; ++i)
+        samples += qint64(info.cur_comp_info[i]->width_in_blocks) * info.cur_comp_info[i]->v_samp_factor * DCTSIZE2;
+    return samples;
+}
+
+// The samples of a row of the picture libjpeg gives.
+qint64 RowSamples(const jpeg_decompress_struct& info) { return qint64(info.output_width) * info.output_components; }
+
+// The samples a JPEG's reading holds: the coefficients of every component's
+// blocks, each side rounded up to whole rows and columns of its blocks in a
+// unit of them, and its picture at four bytes a pixel at most.
+qint64 SamplesHeld(const jpeg_decompress_struct& info) {
+    const auto RoundedUp = [](JDIMENSION blocks, int unit) { return (qint64(blocks) + unit - 1) / unit * unit; };
+    qint64 samples = qint64(info.image_width) * info.image_height * 4;
+    for (int c = 0; c < info.num_components; ++c) {
+        const jpeg_component_info& component = info.comp_info[c];
+        samples += RoundedUp(component.width_in_blocks, component.h_samp_factor) *
+                   RoundedUp(component.height_in_blocks, component.v_samp_factor) * DCTSIZE2;
+    }
+    return samples;
+}
+
 // libjpeg's progress monitor, which it calls as each scan begins and before
 // each row of blocks it takes in or of pixels it gives: a picture of more scans
 // than any picture needs is refused at the first scan too many, where the walk
@@ -203,7 +243,12 @@ void NoteWhereArithmeticDataEnded(const jpeg_decompress_struct& info, JpegHearin
 void WatchJpegScans(j_common_ptr common) {
     const auto& info = *reinterpret_cast<j_decompress_ptr>(common);
     auto& hearing = static_cast<JpegHearing&>(*common->err);
-    if (info.input_scan_number > kMostJpegScans) RefuseJpeg(common, TooManyScansText());
+    PictureWorkOnThisThread().samples += hearing.givingRows ? RowSamples(info) : ScanRowSamples(info);
+    if (info.input_scan_number != hearing.scan) {  // called first after its header
+        hearing.scan = info.input_scan_number;
+        hearing.scanData = hearing.source->Position();
+    }
+    if (info.input_scan_number > kMostJpegScans) RefuseJpeg(common, Stopped::TooManyScans);
     if (info.arith_code && hearing.source->ranOut) {
         hearing.taken->judgement.endedInItsData = true;
         std::longjmp(hearing.bail, 1);
@@ -248,9 +293,27 @@ bool AllRefined(const jpeg_decompress_struct& info) {
 
 // Why a JPEG is not taken in, from its header, where its pixels would take more
 // than the ceiling, counted as Qt's JPEG reader counts them: four bytes a
-// pixel, of grey too.
+// pixel, of grey too; or where a side is longer than libjpeg takes, in the
+// same words.
 QString PastTheCeiling(const jpeg_decompress_struct& info) {
-    return PictureTooLarge(info.image_width, info.image_height, PixelCeiling());
+    if (QString tooLarge = PictureTooLarge(info.image_width, info.image_height, PixelCeiling()); !tooLarge.isEmpty())
+        return tooLarge;
+    if (std::max(info.image_width, info.image_height) <= JPEG_MAX_DIMENSION) return {};
+    return QStringLiteral("Picture too large: %1 x %2 pixels; at most %3 pixels a side is read")
+        .arg(info.image_width)
+        .arg(info.image_height)
+        .arg(JPEG_MAX_DIMENSION);
+}
+
+// The words of why the reading stopped short, made once libjpeg is left.
+QString OutOfBounds(Stopped stopped, const jpeg_decompress_struct& info) {
+    switch (stopped) {
+    case Stopped::PastTheCeiling: return PastTheCeiling(info);
+    case Stopped::PastTheJudgingCeiling: return PastTheJudgingCeiling(info);
+    case Stopped::TooManyScans: return TooManyScansText();
+    case Stopped::No: break;
+    }
+    return {};
 }
 
 // Every scan taken in as coefficients, their pictures never made, and the rows
@@ -277,13 +340,42 @@ QImage::Format AsQtsReaderMakesIt(jpeg_decompress_struct& info) {
     }
 }
 
+// The colour space of the ICC profile of a JPEG's APP2 segments; none where it has none.
+QColorSpace ColourSpaceOf(jpeg_decompress_struct& info) {
+    JOCTET* profile = nullptr;
+    unsigned int size = 0;
+    if (!jpeg_read_icc_profile(&info, &profile, &size)) return {};
+    const QColorSpace colours = QColorSpace::fromIccProfile(QByteArray(reinterpret_cast<const char*>(profile), size));
+    std::free(profile);
+    return colours;
+}
+
+// What Qt's reader keeps beside a JPEG's pixels: the density of its JFIF
+// header, in dots an inch or a centimetre (a ratio of none leaves Qt's
+// default), and the colour space of its ICC profile, which a page written out
+// anew carries on.
+void KeepWhatQtsReaderKeeps(jpeg_decompress_struct& info, QImage& picture) {
+    constexpr int kDotsAnInch = 1, kDotsACentimetre = 2;
+    // Rounded down from the dots a centimetre, to the dot Qt's reader gives.
+    const auto DotsAMetre = [&info](int density) {
+        return int(info.density_unit == kDotsAnInch ? 100. * density / 2.54 : 100. * density);
+    };
+    if (info.density_unit == kDotsAnInch || info.density_unit == kDotsACentimetre) {
+        picture.setDotsPerMeterX(DotsAMetre(info.X_density));
+        picture.setDotsPerMeterY(DotsAMetre(info.Y_density));
+    }
+    picture.setColorSpace(ColourSpaceOf(info));
+}
+
 // Every scan taken in and the picture made of them in one pass: a JPEG of
 // several scans has them all taken in first, and is judged before its picture
 // takes anything of its size.
-void TakeInPicture(jpeg_decompress_struct& info, QImage::Format format, JpegJudgement& judgement, QImage& picture) {
+void TakeInPicture(jpeg_decompress_struct& info, QImage::Format format, JpegHearing& hearing, QImage& picture) {
+    JpegJudgement& judgement = hearing.taken->judgement;
     jpeg_start_decompress(&info);
     judgement.complete = !info.progressive_mode || AllRefined(info);
     if (!judgement.complete) return;
+    hearing.givingRows = true;
     picture = QImage(int(info.output_width), int(info.output_height), format);
     if (picture.isNull()) {
         judgement.error = SystemErrorText(ENOMEM);
@@ -293,6 +385,7 @@ void TakeInPicture(jpeg_decompress_struct& info, QImage::Format format, JpegJudg
         JSAMPROW row = picture.scanLine(int(info.output_scanline));
         jpeg_read_scanlines(&info, &row, 1);
     }
+    KeepWhatQtsReaderKeeps(info, picture);  // its markers are kept until the decode is finished
     jpeg_finish_decompress(&info);
 }
 
@@ -301,6 +394,8 @@ void TakeInPicture(jpeg_decompress_struct& info, QImage::Format format, JpegJudg
 // the reading stopped); else the coefficients alone. Where stopAtZerosTaken,
 // it stops at the first run of zero bytes it took some of as coded data.
 TakenIn TakeIn(const QByteArray& bytes, QImage* picture, bool stopAtZerosTaken = false) {
+    PictureWork& work = PictureWorkOnThisThread();
+    work.bytes += bytes.size();
     TakenIn taken;
     JpegSource source(bytes);
     JpegHearing hearing;
@@ -319,16 +414,19 @@ TakenIn TakeIn(const QByteArray& bytes, QImage* picture, bool stopAtZerosTaken =
     if (setjmp(hearing.bail) == 0) {
         info.src = &source;
         info.progress = &progress;
+        if (picture) jpeg_save_markers(&info, JPEG_APP0 + 2, 0xFFFF);  // its ICC profile
         jpeg_read_header(&info, TRUE);
         taken.judgement.outOfBounds = PastTheCeiling(info);
         if (taken.judgement.outOfBounds.isEmpty()) {
+            work.samplesHeld = std::max(work.samplesHeld, SamplesHeld(info));
             hearing.inScans = true;
             const QImage::Format format = picture ? AsQtsReaderMakesIt(info) : QImage::Format_Invalid;
             if (format == QImage::Format_Invalid) TakeInCoefficients(info, hearing, taken.judgement);
             else
-                TakeInPicture(info, format, taken.judgement, *picture);
+                TakeInPicture(info, format, hearing, *picture);
         }
     }
+    if (hearing.stopped != Stopped::No) taken.judgement.outOfBounds = OutOfBounds(hearing.stopped, info);
     // Its decoder cannot tell data cut short from data whose encoder left out
     // their last zero bytes, but a file whose bytes end in them lacks at least its end marker.
     taken.judgement.endedInItsData = info.arith_code && source.ranOut;
@@ -346,7 +444,7 @@ std::optional<QByteArray> WithoutZeroRuns(const QByteArray& bytes, const std::ve
     qsizetype copied = 0;
     for (const PassedOver& over : passed) {
         if (over.marker < copied) continue;
-        const qsizetype zeros = ZerosBefore(bytes, copied, over.marker);
+        const qsizetype zeros = ZerosBefore(bytes, over.after, over.marker);
         if (zeros <= over.count) continue;
         if (kept.isNull()) kept.reserve(bytes.size());
         kept.append(bytes.constData() + copied, over.marker - zeros - copied);
@@ -354,6 +452,7 @@ std::optional<QByteArray> WithoutZeroRuns(const QByteArray& bytes, const std::ve
     }
     if (kept.isNull()) return std::nullopt;
     kept.append(bytes.constData() + copied, bytes.size() - copied);
+    PictureWorkOnThisThread().bytes += kept.size();
     return kept;
 }
 

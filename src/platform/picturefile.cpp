@@ -4,6 +4,7 @@
 #include "platform/jpegpicture.h"
 #include "platform/regularfile.h"
 
+#include <algorithm>
 #include <array>
 #include <cstdint>
 #include <cstring>
@@ -52,6 +53,7 @@ public:
 private:
     bool Fill() {
         block_ = file_.read(64 * 1024);
+        PictureWorkOnThisThread().bytes += block_.size();
         at_ = 0;
         return !block_.isEmpty();
     }
@@ -151,8 +153,9 @@ Held JpegHeld(ByteStream& in) {
     JpegFrame frame;
     bool strayBytes = false;
     const auto Told = [&strayBytes](Held held) { return strayBytes ? Held::Whole : held; };
+    constexpr int kCodedFF = 0x00;  // 0xFF 0, which its decoder passes over as it does any byte between segments
     for (int code = NextMarker(in);;) {
-        if (code == kNoMarker) {
+        if (code == kNoMarker || code == kCodedFF) {
             strayBytes = true;
             code = MarkerAfterScan(in);
             continue;
@@ -165,8 +168,9 @@ Held JpegHeld(ByteStream& in) {
         }
         const int high = in.Next(), low = in.Next();
         if (low < 0) return Told(Held::CutShort);
-        const int length = high << 8 | low;  // its own two bytes included
-        if (length < 2) return Held::Whole;
+        // Its own two bytes included; libjpeg reads on after a length shorter
+        // than they are, as after a segment of no data (or refuses the segment).
+        const int length = std::max(high << 8 | low, 2);
         if (!PassSegment(in, code, length, frame)) return Told(Held::CutShort);
         if (frame.scans > kMostJpegScans) return Held::ManyScans;
         if (code != kStartOfScan) {
@@ -186,6 +190,7 @@ Held PngHeld(QIODevice& file) {
     for (qint64 at = 8;;) {
         if (!file.seek(at)) return Held::CutShort;
         const QByteArray head = file.read(8);
+        PictureWorkOnThisThread().bytes += head.size();
         if (head.size() < 8) return Held::CutShort;
         at += 12 + qint64(qFromBigEndian<quint32>(head.constData()));
         if (at > file.size()) return Held::CutShort;
@@ -411,6 +416,11 @@ QImage ReadByContent(QIODevice& file, QString* why) {
 }
 
 }  // namespace
+
+PictureWork& PictureWorkOnThisThread() {
+    thread_local PictureWork work;
+    return work;
+}
 
 qint64 PixelCeiling() {
     const int megabytes = QImageReader::allocationLimit();

@@ -28,7 +28,8 @@
 // where the coded data of a GIF do not fill its picture, where a picture's
 // header (a JPEG's, a GIF's screen, or what Qt's reader tells of another kind)
 // declares pixels that would take more than the ceiling (PixelCeiling; "Picture
-// too large: " with its size and the ceiling), refused before anything of its
+// too large: " with its size and the ceiling), or a JPEG's a side longer than
+// its decoder takes (in the same words), refused before anything of its
 // size is taken, and where a JPEG has more scans than any picture needs ("The JPEG
 // file has more than 100 scans, ..."), refused at the first scan too many. A
 // JPEG's decoder's words that leave every row as the file gives it (an unknown
@@ -43,3 +44,17 @@ QImage ReadWholePicture(QIODevice& file, QString* why);
 // they make no picture, or, where that limit is lifted, the largest pixel
 // block of a bitmap.
 qint64 PixelCeiling();
+
+// The work the readings of pictures on a thread have done, counted where it is
+// done: every byte a walk of a file's structure, a copy of its bytes or its
+// decoder passes over (each pass over a byte once more), and every sample of a
+// JPEG's blocks and rows its decoder makes, with the most samples one reading
+// held (every component's blocks, its picture's rows). It bounds the cost of a
+// reading by its bytes and pixels, whatever the machine's load: a part a file
+// repeats that costs more the more there are counts more than the bytes do.
+struct PictureWork {
+    qint64 bytes = 0;
+    qint64 samples = 0;
+    qint64 samplesHeld = 0;
+};
+PictureWork& PictureWorkOnThisThread();

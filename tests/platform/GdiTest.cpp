@@ -702,6 +702,11 @@ TEST(Gdi, AJpegIsJudgedAsItsDecoderJudgesIt) {
          JpegOfZeroPaddedRestarts(64, 64, 8),
          {},
          madeUp},
+        {"grey, a restart marker after every block, each behind the block's data ending in a coded 0xFF and eight "
+         "zero bytes",
+         JpegOfRestartsPaddedAfterACodedFF(64, 64, 8),
+         JpegOfRestartsPaddedAfterACodedFF(64, 64, 0),
+         {}},
         {"progressive, its last scan left out, its end marker put back", LastScanLeftOut(progressive), {}, scansStop},
         {"progressive, its scans giving the first five coefficients alone", firstCoefficients, {}, scansStop},
         {"progressive, its scans leaving every coefficient's last bit out", lastBitsLeft, {}, scansStop},
@@ -830,8 +835,10 @@ TEST(Gdi, TwoThreadsJudgingJpegsAtOnceHearTheirOwnDecoders) {
 // A JPEG whose header declares a picture past the ceiling is refused from its
 // header, its size told, before anything of that size is taken; at the ceiling
 // (Qt's readers' allocation limit, four bytes a pixel, of grey too, as Qt's
-// reader counts them) a picture is read, a row more is not. A JPEG of more components than a
-// picture has takes no more than twice the ceiling while it is judged.
+// reader counts them) a picture is read, a row more is not, a whole bitmap's
+// too. A JPEG of more components than a picture has takes no more than twice
+// the ceiling while it is judged; one of a side longer than its decoder takes
+// is refused in the ceiling's words.
 TEST(Gdi, AJpegPastTheCeilingIsRefusedFromItsHeader) {
     const AllocationLimitSet limit(128);
     if (!limit.Holds()) GTEST_SKIP() << "the environment fixes Qt's readers' allocation limit (QT_IMAGEIO_MAXALLOC)";
@@ -843,6 +850,14 @@ TEST(Gdi, AJpegPastTheCeilingIsRefusedFromItsHeader) {
                         JpegDeclaring(JpegOfScans(ShadesPicture(16, 16), 10, oneByOne), 4000, 4000),
                         "Picture too large: 4000 x 4000 pixels in 10 components take more than "
                         "272.0\u00A0MiB (285212672 bytes) to decode"});
+    pictures.push_back(
+        {"a JPEG declaring 65535 x 65535 pixels", JpegDeclaring(ShadesJpeg(16, 16, false), 65535, 65535),
+         "Picture too large: 65535 x 65535 pixels take 16.0\u00A0GiB (17179344900 bytes); " + AtMostTheCeilingText()});
+    pictures.push_back({"a JPEG declaring 65501 x 16 pixels", JpegDeclaring(ShadesJpeg(16, 16, false), 65501, 16),
+                        "Picture too large: 65501 x 16 pixels; at most 65500 pixels a side is read"});
+    pictures.push_back({"a progressive JPEG declaring 16 x 65535 pixels",
+                        JpegDeclaring(ShadesJpeg(16, 16, true), 16, 65535),
+                        "Picture too large: 16 x 65535 pixels; at most 65500 pixels a side is read"});
     for (const DamagedPicture& picture : pictures) {
         SCOPED_TRACE(picture.what);
         WriteTestFile(path, picture.bytes);
@@ -853,23 +868,25 @@ TEST(Gdi, AJpegPastTheCeilingIsRefusedFromItsHeader) {
     }
 
     QImageReader::setAllocationLimit(1);
+    const QString rowPast =
+        "Picture too large: 512 x 513 pixels take 1.0\u00A0MiB (1050624 bytes); at most 1.0\u00A0MiB (1048576 bytes) "
+        "is read";
     const struct {
         const char* what;
         QImage picture;
+        const char* format;
         QString why;  // empty where it is read
     } cases[] = {
-        {"colour at the ceiling", ShadesPicture(512, 512), {}},
-        {"colour a row past it", ShadesPicture(512, 513),
-         "Picture too large: 512 x 513 pixels take 1.0\u00A0MiB (1050624 bytes); at most 1.0\u00A0MiB (1048576 bytes) "
-         "is read"},
-        {"grey at the ceiling", ShadesPicture(512, 512).convertToFormat(QImage::Format_Grayscale8), {}},
-        {"grey a row past it", ShadesPicture(512, 513).convertToFormat(QImage::Format_Grayscale8),
-         "Picture too large: 512 x 513 pixels take 1.0\u00A0MiB (1050624 bytes); at most 1.0\u00A0MiB (1048576 bytes) "
-         "is read"},
+        {"colour at the ceiling", ShadesPicture(512, 512), "JPEG", {}},
+        {"colour a row past it", ShadesPicture(512, 513), "JPEG", rowPast},
+        {"grey at the ceiling", ShadesPicture(512, 512).convertToFormat(QImage::Format_Grayscale8), "JPEG", {}},
+        {"grey a row past it", ShadesPicture(512, 513).convertToFormat(QImage::Format_Grayscale8), "JPEG", rowPast},
+        {"a whole bitmap of 24 bits a pixel at the ceiling", ShadesPicture(512, 512), "BMP", {}},
+        {"a whole bitmap of 24 bits a pixel a row past it", ShadesPicture(512, 513), "BMP", rowPast},
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(c.what);
-        WriteTestPicture(path, c.picture, "JPEG");
+        WriteTestPicture(path, c.picture, c.format);
         QString why;
         const QImage read = LoadPicture(path, &why);
         EXPECT_EQ(why, c.why);

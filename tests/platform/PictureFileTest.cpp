@@ -1,11 +1,14 @@
+#include "overlays/cDIB.h"
 #include "platform/bmpfile.h"
 #include "platform/gdi.h"
+#include "platform/picturefile.h"
 #include "support/AddressSpace.h"
 #include "support/DamagedPictures.h"
 #include "support/JpegScanEdits.h"
 
 #include <gtest/gtest.h>
 #include <QBuffer>
+#include <QColorSpace>
 #include <QFile>
 #include <QImageReader>
 #include <QImageWriter>
@@ -113,7 +116,94 @@ QByteArray JpegWithASegmentOfNoLength(const QByteArray& jpeg) {
     return JpegWithBytesAfterItsFrameHeader(jpeg, QByteArray("\xFF\xE5\0\0", 4));
 }
 
+// The JPEG with a comment that declares no length of its own after its start
+// marker, before its frame header: its decoder reads on after the length's two bytes.
+QByteArray JpegWithACommentOfNoLength(const QByteArray& jpeg) {
+    return QByteArray(jpeg).insert(2, QByteArray("\xFF\xFE\0\0", 4));
+}
+
+// A JPEG of Qt's writer whose JFIF header declares a density of x by y in unit
+// (0: a ratio alone, 1: dots an inch, 2: dots a centimetre).
+QByteArray JpegOfDensity(int unit, int x, int y) {
+    QByteArray jpeg = ShadesJpeg(48, 32, false);
+    const qsizetype jfif = jpeg.indexOf(QByteArray("JFIF\0", 5));
+    jpeg[jfif + 7] = char(unit);
+    qToBigEndian<quint16>(quint16(x), jpeg.data() + jfif + 8);
+    qToBigEndian<quint16>(quint16(y), jpeg.data() + jfif + 10);
+    return jpeg;
+}
+
+// The JPEG Qt's writer makes of a picture with the colour space and text given.
+QByteArray JpegWritten(const QColorSpace& colours, const QString& key = {}, const QString& text = {}) {
+    QImage picture = ShadesPicture(48, 32);
+    picture.setColorSpace(colours);
+    QByteArray jpeg;
+    QBuffer buffer(&jpeg);
+    buffer.open(QIODevice::WriteOnly);
+    QImageWriter writer(&buffer, "JPEG");
+    if (!key.isEmpty()) writer.setText(key, text);
+    writer.write(picture);
+    return jpeg;
+}
+
 }  // namespace
+
+// What Qt's reader keeps beside a JPEG's pixels is kept: the density of its
+// JFIF header (dots an inch or a centimetre; a ratio alone leaves the default)
+// and the colour space of its ICC profile, which a picture written out anew
+// carries on.
+TEST(PictureFile, AJpegKeepsItsDensityAndColourSpaceAsQtsReaderGivesThem) {
+    const struct {
+        const char* what;
+        QByteArray bytes;
+        int dotsAMetre;  // across
+    } cases[] = {
+        {"72 dots an inch", JpegOfDensity(1, 72, 72), 2834},
+        {"300 dots an inch", JpegOfDensity(1, 300, 300), 11811},
+        {"300 by 150 dots an inch", JpegOfDensity(1, 300, 150), 11811},
+        {"118 dots a centimetre", JpegOfDensity(2, 118, 118), 11800},
+        {"a ratio of 2 to 1 alone", JpegOfDensity(0, 2, 1), QImage(1, 1, QImage::Format_RGB32).dotsPerMeterX()},
+        // Qt's writer writes 96 dots an inch.
+        {"an ICC profile of Display P3", JpegWritten(QColorSpace::DisplayP3), 3779},
+        {"an ICC profile of Adobe RGB", JpegWritten(QColorSpace::AdobeRgb), 3779},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.what);
+        const PictureRead read = ReadPictureBytes(c.bytes);
+        ASSERT_EQ(read.why, QString());
+        const QImage qts = QImage::fromData(c.bytes);
+        EXPECT_EQ(read.picture.dotsPerMeterX(), c.dotsAMetre);
+        EXPECT_EQ(read.picture.dotsPerMeterX(), qts.dotsPerMeterX());
+        EXPECT_EQ(read.picture.dotsPerMeterY(), qts.dotsPerMeterY());
+        EXPECT_EQ(read.picture.colorSpace(), qts.colorSpace());
+        EXPECT_EQ(read.picture.colorSpace().isValid(), c.bytes.contains("ICC_PROFILE"));
+    }
+}
+
+// A JPEG is never an overlay file of 4 bits a pixel, whatever its comment
+// says: Qt's reader would make its comment "BitCount: 4" the text a bitmap's
+// depth is kept in, where the program keeps no comment of a JPEG's.
+TEST(PictureFile, AJpegCommentedAsOfFourBitsIsNoOverlayFile) {
+    const QByteArray jpeg = JpegWritten(QColorSpace(), "BitCount", "4");
+    ASSERT_EQ(QImage::fromData(jpeg).text(kBitCountKey), "4") << "Qt's reader reads the comment as a text";
+    const QImage read = ReadPictureBytes(jpeg).picture;
+    ASSERT_FALSE(read.isNull());
+    EXPECT_EQ(PictureBitCount(read), 32);
+    EXPECT_NE(cDIB().CreateFromStdPicture(read), 4);
+}
+
+// A JPEG's decoder that takes a run of zero bytes before a restart marker into
+// its bits is asked again without the run, at the first such run, and a file
+// filled out with zeros is refused there, before its decoder has gone over its
+// blocks once more.
+TEST(PictureFile, AJpegFilledOutWithZerosIsRefusedAtItsFirstZeroRun) {
+    const QByteArray padded = JpegOfZeroPaddedRestarts(256, 256, 8);
+    PictureWork& work = PictureWorkOnThisThread();
+    work = {};
+    const PictureRead read = ReadPictureBytes(padded);
+    EXPECT_EQ(read.why, "The JPEG file is damaged: Corrupt JPEG data: premature end of data segment");
+    EXPECT_LT(work.samples, work.samplesHeld / 8) << "of its blocks' samples, decoded";
+}
 
 // A JPEG's picture, decoded once to be judged and shown, is the picture Qt's
 // reader makes of the file byte for byte, in its format, of every sampling,
@@ -176,13 +266,21 @@ TEST(PictureFile, AJpegOfMoreScansThanAnyPictureNeedsIsRefused) {
         {"100 scans, a byte after the frame header",
          JpegWithAByteAfterItsFrameHeader(JpegOfScans(shades, 3, ProgressionInBands(33, false))),
          {}},
+        {"100 scans, a coded 0xFF (0xFF 0) after the frame header",
+         JpegWithBytesAfterItsFrameHeader(JpegOfScans(shades, 3, ProgressionInBands(33, false)),
+                                          QByteArray("\xFF\0", 2)),
+         {}},
         {"101 scans", hundredAndOne, tooMany},
+        {"101 scans, a coded 0xFF (0xFF 0) after the frame header",
+         JpegWithBytesAfterItsFrameHeader(hundredAndOne, QByteArray("\xFF\0", 2)), tooMany},
         {"101 scans, a byte after the frame header", JpegWithAByteAfterItsFrameHeader(hundredAndOne), tooMany},
         {"101 scans, a segment of no length after the frame header", JpegWithASegmentOfNoLength(hundredAndOne),
          tooMany},
         {"3010 scans, a byte after the frame header", JpegWithAByteAfterItsFrameHeader(ManyScans()), tooMany},
         {"3010 scans declaring 5790 x 5790 pixels, whose coefficients take 192 MiB",
          JpegDeclaring(ManyScans(), 5790, 5790), tooMany},
+        {"3010 scans declaring 5790 x 5790 pixels, a comment of no length before the frame header",
+         JpegWithACommentOfNoLength(JpegDeclaring(ManyScans(), 5790, 5790)), tooMany},
     };
     for (const PictureCase& c : cases) {
         SCOPED_TRACE(c.what);

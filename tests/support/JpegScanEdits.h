@@ -3,7 +3,8 @@
 // than any picture needs: scans repeated, as a file made to keep its decoder
 // busy repeats one of a few bytes thousands of times, and a byte between its
 // segments that its decoder passes over. And a JPEG of a restart marker after
-// every block, each behind a run of zero bytes its decoder passes over.
+// every block, each behind a run of zero bytes its decoder passes over, and
+// one whose blocks' data end in a coded 0xFF before such a run.
 
 #include <QByteArray>
 #include <vector>
@@ -26,3 +27,9 @@ QByteArray JpegWithBytesAfterItsFrameHeader(const QByteArray& jpeg, const QByteA
 // zero bytes more before its marker, which its decoder passes over with a
 // warning each time.
 QByteArray JpegOfZeroPaddedRestarts(int width, int height, int padding);
+
+// A grey baseline JPEG of width x height pixels of one shade with a restart
+// marker after every block, each block's coded data ending in a coded 0xFF
+// (0xFF 0) and padding zero bytes more before its marker, which its decoder
+// passes over with a warning, some of them taken into its bits ahead.
+QByteArray JpegOfRestartsPaddedAfterACodedFF(int width, int height, int padding);
