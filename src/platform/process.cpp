@@ -203,6 +203,12 @@ void TellTheEnd(pid_t program, int said, SaidTail& tail, int report) {
 // until then, so that it reads as closed once the starter is ending.
 [[noreturn]] void StartWatched(const char* program, char* const* arguments, char* const* environment,
                                const char* folder, int report) {
+    // The starter outlives this process where the program does: a report no one
+    // reads any more must not end it, since what the program started still
+    // writes to the pipe it drains (the program itself gets SIGPIPE back).
+    struct sigaction ignored {};
+    ignored.sa_handler = SIG_IGN;
+    ::sigaction(SIGPIPE, &ignored, nullptr);
     int said[2], started[2];
     if (::pipe2(said, O_CLOEXEC) != 0 || ::pipe2(started, O_CLOEXEC) != 0) FailStart(report, kStepPipe);
     const pid_t child = ::fork();

@@ -675,3 +675,40 @@ TEST(Process, AnOpenerStillRunningIsTheUsersAndNothingOfItIsLeftUngathered) {
     EXPECT_EQ(errno, ECHILD) << "the starter gathered";
     EXPECT_FALSE(told) << "an opener that ended well";
 }
+
+// The program an opener started outlives this process, and so does the
+// opener's starter that passes on what it says: where this process has ended
+// before the opener, the starter's telling of that end to nobody ends neither
+// the starter nor, through a pipe left without its reader, the program. The
+// second copy leaves SIGPIPE at its default, as the program does.
+TEST(Process, WhatAnOpenerStartedOutlivesThisProcessAndStillSpeaks) {
+    if (IsSecondCopy()) UseFirstCopysProgramFolder();
+    const QString folder = AppPath() + "/desktop";
+    if (IsSecondCopy()) {
+        std::signal(SIGPIPE, SIG_DFL);
+        qputenv("PATH", QFile::encodeName(folder));
+        EXPECT_EQ(OpenWithDefaultHandler(AppPath() + "/film.divx", [](const NotOpened&) {}), std::nullopt);
+        return;  // ends before its opener
+    }
+    ASSERT_TRUE(MakeTestFolder(folder));
+    ToldLines told(AppPath() + "/told");
+    const WaitingPipe openerEnds(AppPath() + "/opener-ends"), programSpeaks(AppPath() + "/program-speaks");
+    const QByteArray at = QFile::encodeName(AppPath());
+    WriteTestProgram(folder + "/xdg-open",
+                     "#!/bin/bash\ncd '" + at +
+                         "'\necho \"$$ $PPID\" > told\n"
+                         "( echo $BASHPID > told; read -t 600 <>program-speaks\n"
+                         "  for i in {1..1000}; do echo 'the program says' >&2; done; echo said > told ) &\n"
+                         "read -t 600 <>opener-ends\nexit 4\n");
+    const std::unique_ptr<QProcess> copy = StartSecondCopy();
+    const QStringList ids = told.Next().split(' ');
+    ASSERT_EQ(ids.size(), 2);
+    const pid_t program = pid_t(told.Next().toInt());
+    const WatchedProcess opener(pid_t(ids[0].toInt())), starter(pid_t(ids[1].toInt())), speaker(program);
+    ExpectPassed(*copy);
+    ASSERT_TRUE(openerEnds.LetGo());
+    ASSERT_TRUE(opener.EndsWithin(kProcessWaitMs));
+    ASSERT_TRUE(programSpeaks.LetGo());
+    EXPECT_EQ(told.Next(program), "said") << "the program was ended by its words";
+    EXPECT_TRUE(starter.EndsWithin(kProcessWaitMs)) << "the starter ends with the program's words";
+}
