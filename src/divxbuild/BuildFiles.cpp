@@ -268,10 +268,19 @@ bool HoldsEarlierWorkFolders() {
 
 // Why the owner's "tmp" (held as tmp) is not its work folder, and what to do to
 // build there again. An earlier version's work folder that the accounts shared
-// (sharedEarlier) holds theirs: it goes once none needs it any more.
+// (sharedEarlier) holds theirs: it goes once none needs it any more, where
+// the program folder lets it go.
 QString WhyTmpIsNotUsed(const OwnFolder& tmp, bool sharedEarlier) {
     const QString moveAway =
         GetMsg(QStringLiteral("Module1"), 21, QStringLiteral("To build there again, move it away."));
+    // Where the program folder takes no change, "tmp" can be neither moved nor removed.
+    const int programFolderRefusal = WriteRefusal(AppPath());
+    const auto readOnly = [programFolderRefusal] {
+        return GetMsg(QStringLiteral("Module1"), 42,
+                      QStringLiteral("The program folder is read-only, so it can be neither moved away nor "
+                                     "removed:")) +
+               QLatin1Char('\n') + SystemErrorText(programFolderRefusal);
+    };
     if (!tmp.cannotMake.isEmpty())
         return tmp.cannotMake + QLatin1Char('\n') +
                (NameTaken(ProgramTmp())
@@ -283,16 +292,19 @@ QString WhyTmpIsNotUsed(const OwnFolder& tmp, bool sharedEarlier) {
                       QStringLiteral("It is the work folder that earlier versions of the program shared among the "
                                      "accounts, each working in a folder of its own there.")) +
                QLatin1Char('\n') +
-               (HoldsEarlierWorkFolders()
-                    ? GetMsg(QStringLiteral("Module1"), 33,
-                             QStringLiteral("It can be removed once the other accounts no longer need theirs in it."))
-                    : moveAway);
+               (programFolderRefusal
+                    ? readOnly()
+                    : (HoldsEarlierWorkFolders()
+                           ? GetMsg(QStringLiteral("Module1"), 33,
+                                    QStringLiteral(
+                                        "It can be removed once the other accounts no longer need theirs in it."))
+                           : moveAway));
     if (tmp.notMarked)
         return GetMsg(QStringLiteral("Module1"), 20,
                       QStringLiteral("It is not a folder the program made for its work (a folder of yours or of "
                                      "another account, a link, or a copy of the work folder), and the program "
                                      "touches nothing in it.")) +
-               QLatin1Char('\n') + moveAway;
+               QLatin1Char('\n') + (programFolderRefusal ? readOnly() : moveAway);
     return tmp.refusal;
 }
 
@@ -387,17 +399,35 @@ std::optional<TakenBack> TakeBackEarlierWorkFolder() {
                      removal.kept > 0};
 }
 
-// Takes the account's earlier work folder back, and tells, each once a run,
-// where the account's own work folder is and why (for the owner, why "tmp",
-// held as notTmp where it is not the work folder, is not used), and what was
-// done with the earlier one.
+// What was told of the account's earlier work folder where it keeps its mark,
+// in a note in the account's work folder: a folder that cannot be taken back
+// (one on a read-only file system) is found again at every build of every run,
+// and told once.
+const QString kToldOfEarlierName = QStringLiteral(".orvelline.told");
+
+QString ToldOfEarlierWorkFolder(const QString& own) {
+    return QString::fromUtf8(
+        ReadRegularFile(JoinPath(own, kToldOfEarlierName), kTextLinesCeiling).value_or(QByteArray()));
+}
+
+// Keeps told as the note, or takes the note away where told is empty.
+void KeepToldOfEarlierWorkFolder(const QString& own, const QString& told) {
+    const QString note = JoinPath(own, kToldOfEarlierName);
+    if (told.isEmpty()) QFile::remove(note);
+    else
+        ReplaceFile(note, told.toUtf8());
+}
+
+// Takes the account's earlier work folder back, and tells what was done with
+// it, once; and tells, each once a run, where the account's own work folder is
+// and why (for the owner, why "tmp", held as notTmp where it is not the work
+// folder, is not used).
 void TakeBackAndTell(bool owner, const OwnFolder* notTmp, const OwnFolder& own) {
-    // One that keeps its mark is found again at every build.
     std::optional<QString> earlier;
     if (const std::optional<TakenBack> takenBack = TakeBackEarlierWorkFolder();
-        takenBack && takenBack->told != DivXBuild().ToldOfEarlierWorkFolder) {
+        takenBack && takenBack->told != ToldOfEarlierWorkFolder(own.path)) {
         earlier = takenBack->told;
-        DivXBuild().ToldOfEarlierWorkFolder = takenBack->markStays ? takenBack->told : QString();
+        KeepToldOfEarlierWorkFolder(own.path, takenBack->markStays ? takenBack->told : QString());
     }
     // Where "tmp" is the work folder the accounts shared with earlier
     // versions, the owner is told of it and of its own earlier folder there at

@@ -22,9 +22,6 @@ struct BuildState {
     // Whether "tmp" was found the work folder that the accounts shared with
     // earlier versions in this run.
     bool TmpSharedEarlier = false;
-    // What was done with this account's work folder of an earlier version that
-    // keeps its mark, as it was last told in this run.
-    QString ToldOfEarlierWorkFolder;
 };
 
 BuildState& DivXBuild();

@@ -85,25 +85,34 @@ public:
     ObjectIds(TreeView& tree, int32_t nextObjectID) : tree_(tree), nextObjectID_(nextObjectID) {}
 
     void Take(TreeNode* node, std::string_view utf8Value) {
+        Settle(node);
         const auto [key, number] = ObjectIdKeyAndNumber(utf8Value);
-        const auto written = [utf8Value] {
-            return QString::fromUtf8(utf8Value.data(), static_cast<qsizetype>(utf8Value.size()));
-        };
-        Take(node, key, number, written);
-        TakeTrimmed(node, TrimBlanks(utf8Value), utf8Value, written);
+        Take(node, key, number, [utf8Value] { return FromUtf8(utf8Value); });
+        last_ = {node, std::string(utf8Value)};
     }
     // A plain objectID, read already.
     void Take(TreeNode* node, quint32 plain) {
-        const auto written = [plain] { return QString::number(plain); };
-        Take(node, TreeKey('k', plain), plain, written);
-        if (framed_.empty()) return;
-        const std::string text = std::to_string(plain);
-        TakeTrimmed(node, text, text, written);
+        Settle(node);
+        Take(node, TreeKey('k', plain), plain, [plain] { return QString::number(plain); });
+        last_ = {node, std::to_string(plain)};
+    }
+
+    // Checks the blanks of the objectID the last element taken ends with;
+    // next: the element taken next, whose next objectID replaces its last.
+    // Called once more after the last element.
+    void Settle(const TreeNode* next = nullptr) {
+        if (!last_.node || last_.node == next) return;
+        const Last settled = std::exchange(last_, {});
+        TakeTrimmed(settled.node, TrimBlanks(settled.value), settled.value);
     }
 
     int32_t NextObjectID() const { return nextObjectID_; }
 
 private:
+    static QString FromUtf8(std::string_view utf8) {
+        return QString::fromUtf8(utf8.data(), static_cast<qsizetype>(utf8.size()));
+    }
+
     // written() gives the objectID as written, for a refusal.
     template <typename Written>
     void Take(TreeNode* node, const TreeKey& key, double number, const Written& written) {
@@ -118,10 +127,12 @@ private:
 
     // A saved project leaves out the blanks at a value's ends (TrimBlanks), so
     // two objectIDs that differ in them alone would be saved as one, which no
-    // load takes: they are refused as two equal ones are.
-    template <typename Written>
-    void TakeTrimmed(TreeNode* node, std::string_view trimmed, std::string_view utf8Value, const Written& written) {
-        const auto refuse = [&](const QString& first) { throw LoadRefused{ObjectIdsOneOnceSaved(first, written())}; };
+    // load takes: they are refused as two equal ones are. An element's last
+    // objectID alone is saved, so it alone is checked.
+    void TakeTrimmed(const TreeNode* node, std::string_view trimmed, std::string_view utf8Value) {
+        const auto refuse = [&](const QString& first) {
+            throw LoadRefused{ObjectIdsOneOnceSaved(first, FromUtf8(utf8Value))};
+        };
         if (trimmed.size() == utf8Value.size()) {
             if (framed_.empty()) return;
             if (const auto framed = framed_.find(std::string(trimmed));
@@ -130,8 +141,8 @@ private:
             return;
         }
         if (const TreeNode* owner = tree_.Find(ObjectIdKeyAndNumber(trimmed).first); owner && owner != node)
-            refuse(QString::fromUtf8(trimmed.data(), static_cast<qsizetype>(trimmed.size())));
-        const auto [framed, taken] = framed_.try_emplace(std::string(trimmed), Framed{node, written()});
+            refuse(FromUtf8(trimmed));
+        const auto [framed, taken] = framed_.try_emplace(std::string(trimmed), Framed{node, FromUtf8(utf8Value)});
         if (!taken && framed->second.node != node) refuse(framed->second.written);
     }
 
@@ -140,10 +151,16 @@ private:
         const TreeNode* node;
         QString written;
     };
+    // The objectID the last element taken ends with so far, as written.
+    struct Last {
+        const TreeNode* node = nullptr;
+        std::string value;
+    };
 
     TreeView& tree_;
     int32_t nextObjectID_;
     std::unordered_map<std::string, Framed> framed_;
+    Last last_;
 };
 
 // What stands between an attribute's name and its value in its leaf's text.
@@ -178,6 +195,8 @@ public:
     void SetImage(TreeNode* node, const QString& image) { node->SetImage(image); }
     void SetTagUtf8(TreeNode* node, std::string_view utf8) { node->SetTagUtf8(utf8); }
     void ObjectId(TreeNode* node, std::string_view utf8Value) { objectIds_.Take(node, utf8Value); }
+    // Called once every node is built.
+    void SettleObjectIds() { objectIds_.Settle(); }
 
     int32_t NextObjectID() const { return objectIds_.NextObjectID(); }
 
@@ -612,6 +631,7 @@ std::optional<LoadRefused> BuildInParts(std::unique_ptr<pugi::xml_document> doc,
         if (auto refused = Refusal([&] {
                 for (const auto& [node, number] : objectIds[p].plain) taken.Take(node, number);
                 for (const auto& [node, value] : objectIds[p].written) taken.Take(node, value.c_str());
+                taken.Settle();  // an element's objectIDs are all in its part
             }))
             return refused;
         if (refusals[p]) return refusals[p];
@@ -685,7 +705,10 @@ bool BuildIntoTree(const QString& text, TreeView& tree, TreeNode* relative, Tree
     TreeSink sink(tree, relative, relationship, project.NextObjectID);
     LoadCounters counters = tree.Counters();
     TreeBuilder builder(sink, counters);
-    if (const auto refusal = Refusal([&] { build(builder); })) {
+    if (const auto refusal = Refusal([&] {
+            build(builder);
+            sink.SettleObjectIds();
+        })) {
         takeBack(sink);
         ShowRefusal(*refusal, [&text](ptrdiff_t at) { return NestedTooDeepError(text.toUtf8(), at); });
         return false;

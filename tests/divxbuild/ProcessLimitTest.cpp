@@ -47,6 +47,8 @@ TEST_F(ProcessLimitTest, CreateDivXAtTheLimitTellsWhyAndTheWindowAnswersAfterIts
         if (const std::optional<std::string> why = CannotActAs(kLimitedAccount)) GTEST_SKIP() << *why;
         if (!OthersPassAbove(QCoreApplication::applicationDirPath()))
             GTEST_SKIP() << "other accounts cannot reach the test program";
+        if (!OthersPassAbove(AppPath()))
+            GTEST_SKIP() << "other accounts cannot reach the test's program folder " << AppPath().toStdString();
         ASSERT_EQ(::chown(QFile::encodeName(AppPath()).constData(), kLimitedAccount, kLimitedAccount), 0);
         const QString id = QString::number(kLimitedAccount);
         // A window that never answers again keeps its copy running: the wait's bound fails the test.

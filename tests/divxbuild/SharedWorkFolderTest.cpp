@@ -97,6 +97,9 @@ protected:
     // reason where it cannot be opened, and what to do.
     static QString Taken(int error) { return SystemErrorText(error) + "\n" + kMoveAway; }
     static inline const QString kMoveAway = "To build there again, move it away.";
+    static inline const QString kShared =
+        "It is the work folder that earlier versions of the program shared among the accounts, each working in a "
+        "folder of its own there.\n";
     static inline const QString kNotMade =
         "It is not a folder the program made for its work (a folder of yours or of another account, a link, or a "
         "copy of the work folder), and the program touches nothing in it.\n" +
@@ -177,6 +180,13 @@ struct WorkFolderCase {
 TEST_F(SharedWorkFolderTest, TheBuildWorksInAFolderTheProgramMadeThatOnlyItsUserCanWriteIn) {
     const QString users = AppPath() + "/users";    // a folder of the user's, where a link may lead
     const QString others = AppPath() + "/others";  // another account's, where a planted link leads
+    // The DivX file going elsewhere.
+    const auto readOnlyProgramFolder = [] {
+        Folder(Cache(), 0700);
+        Folder(AppPath() + "/discs", 0700);
+        Settings().NewDivXSaveToFolder = AppPath() + "/discs";
+        Folder(AppPath(), 0555);
+    };
     const WorkFolderCase cases[] = {
         {"tmp not there yet", [] {}, Place::Tmp},
         {"tmp made by the program, the program folder's group may write in it",
@@ -233,14 +243,17 @@ TEST_F(SharedWorkFolderTest, TheBuildWorksInAFolderTheProgramMadeThatOnlyItsUser
              ASSERT_EQ(::chown(QFile::encodeName(Tmp()).constData(), kOtherAccount, kOtherAccount), 0);
          },
          Place::Own, kNotMade, WorkFolderCase::Superuser},
-        {"the program folder read-only, the DivX file going elsewhere",
+        {"the program folder read-only, the DivX file going elsewhere", readOnlyProgramFolder, Place::Own, SystemErrorText(EACCES) + "\nTo build there again, make the program folder writable by you.",
+         WorkFolderCase::NotTheSuperuser},
+        {"the program folder read-only, tmp the work folder earlier versions shared",
          [&] {
-             Folder(Cache(), 0700);
-             Folder(AppPath() + "/discs", 0700);
-             Settings().NewDivXSaveToFolder = AppPath() + "/discs";
-             Folder(AppPath(), 0555);
+             Folder(Tmp(), 01777);
+             Folder(Tmp() + "/" + QString::number(::geteuid()), 0700);
+             readOnlyProgramFolder();
          },
-         Place::Own, SystemErrorText(EACCES) + "\nTo build there again, make the program folder writable by you.",
+         Place::Own,
+         kShared + "The program folder is read-only, so it can be neither moved away nor removed:\n" +
+             SystemErrorText(EACCES),
          WorkFolderCase::NotTheSuperuser},
         {"tmp a file", [&] { WriteTestFile(Tmp(), "the user's"); }, Place::Own, Taken(ENOTDIR)},
         {"tmp a link that leads nowhere", [&] { ASSERT_TRUE(QFile::link(users + "/gone", Tmp())); }, Place::Own,
@@ -515,9 +528,7 @@ TEST_F(SharedWorkFolderTest, TheAccountsWorkFolderOfTheLayoutBeforeGoesWithWhatT
         "The work folder this account used with an earlier version of the program is no longer used:\n" + earlier +
         "\n";
     const QString gone = told + "What the program made there was removed, and the folder with it.";
-    const QString shared =
-        "It is the work folder that earlier versions of the program shared among the accounts, each working in a "
-        "folder of its own there.\n";
+    const QString& shared = kShared;
     const QString mark = earlier + "/" + WorkFolderLockName();
     const auto MarkWith = [&](const QByteArray& words) {
         WriteTestFile(mark, words);
@@ -613,8 +624,8 @@ TEST_F(SharedWorkFolderTest, TheAccountsWorkFolderOfTheLayoutBeforeGoesWithWhatT
 // The account's work folder of the layout before this one where nothing of it
 // can be changed (a read-only file system, or, for any account but the
 // superuser, a folder it may not write in): the first build says so in the
-// system's words, and that nothing was removed; no build after it in the run
-// tells it again, and the folder stays as it was, marked, for a later run.
+// system's words, and that nothing was removed; no build after it tells it
+// again, in that run or a later one, and the folder stays as it was, marked.
 TEST_F(SharedWorkFolderTest, AnEarlierWorkFolderThatCannotBeChangedIsToldOnceAsItStands) {
     const QString earlier = Tmp() + "/" + QString::number(::geteuid());
     HoldWorkFolder();
@@ -626,8 +637,9 @@ TEST_F(SharedWorkFolderTest, AnEarlierWorkFolderThatCannotBeChangedIsToldOnceAsI
         Dialogs().ExpectMessage(
             "The work folder this account used with an earlier version of the program is no longer used:\n" + earlier +
             "\nNothing the program made there could be removed; a later build tries again:\n" + SystemErrorText(error));
-        for (int build = 1; build <= 2; ++build) {
+        for (int build = 1; build <= 3; ++build) {
             SCOPED_TRACE(build);
+            if (build == 3) ResetBuildState();  // a later run
             mnuCreateDivX_Click(*form);
             Dialogs().VerifyAllShown();
             EXPECT_EQ(runs, QStringList({Tmp() + "/DoOverlays.bat", Tmp() + "/FinalDivX.bat"}));

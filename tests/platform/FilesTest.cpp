@@ -308,6 +308,8 @@ TEST(Files, AFolderTakesNewFilesAsTheSystemSaysForItsUser) {
     constexpr uid_t kNobody = 65534;
     if (const std::optional<std::string> why = CannotActAs(kNobody)) {
         std::cout << "[  SKIPPED ] asked by another user: " << *why << "\n";
+    } else if (!OthersPassAbove(root)) {
+        std::cout << "[  SKIPPED ] asked by another user: other accounts cannot reach " << root.toStdString() << "\n";
     } else {
         // Asked by a process of another user.
         const auto asAnother = [](const QString& path) {

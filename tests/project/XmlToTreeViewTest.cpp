@@ -166,6 +166,8 @@ TEST_F(FileLoad, RefusedFilesLeaveTheOpenProjectAsItWas) {
 // two equal ones are, whether the tree is built on one thread or on several
 // (the second in another part of the file than the first). Any other pair
 // loads, and saves to a file that loads again with its objectIDs as written.
+// An element's second objectID (written into the quotes of the first) replaces
+// the first, which a save leaves out: only the second counts.
 TEST_F(FileLoad, ObjectIdsThatOneSaveWouldMakeOneAreRefusedAndOthersSaveToAFileThatLoads) {
     Project().NextObjectID = 0;
     ASSERT_TRUE(OpenText(HandWrittenProject()));
@@ -180,6 +182,8 @@ TEST_F(FileLoad, ObjectIdsThatOneSaveWouldMakeOneAreRefusedAndOthersSaveToAFileT
         {"\r7", "7", "\" 7\"\n\"7\""},  // a carriage return, which the parser reads as a blank
         {" 7", "7 ", "\" 7\"\n\"7 \""},    {" 07", "07", "\" 07\"\n\"07\""}, {"07", "7", nullptr, {"07", "7"}},
         {"+7", "7", nullptr, {"+7", "7"}}, {" 7", "8", nullptr, {"7", "8"}}, {"&#9;7", "7", nullptr, {"&#09;7", "7"}},
+        {"7", " 7' objectID='17", nullptr, {"7", "17"}},  {" 7' objectID='17", "7", nullptr, {"17", "7"}},
+        {" 7", "7' objectID='17", nullptr, {"7", "17"}},  {"17' objectID=' 7", "7", "\" 7\"\n\"7\""},
     };
     const QString saved = TestProgramFolder() + "/saved.xml";
     for (const auto& c : cases) {
@@ -363,6 +367,25 @@ TEST_F(StringLoad, RefusedTextLeavesTheTreeUnchanged) {
     EXPECT_EQ(Project().NextObjectID, 26);
     EXPECT_EQ(Project().Tree().Counters().elements, counters.elements);
     EXPECT_EQ(Project().Tree().Counters().attributes, counters.attributes);
+}
+
+// Pasted beside the element of objectID 19, an element whose second objectID
+// replaces a first " 19" loads; one whose second is " 19" is refused, even
+// as the last element pasted, and the tree stays as it was.
+TEST_F(StringLoad, AnElementsLastObjectIdAloneCountsInTheBlanksCheck) {
+    Project().NextObjectID = 0;
+    ASSERT_TRUE(OpenText(HandWrittenProject()));
+    const QStringList before = Outline(Tree());
+    Dialogs().ExpectMessage(
+        "These objectIDs differ only in blanks at their ends, which a saved project leaves out, so that both would "
+        "become one. Nothing was loaded.\n\"19\"\n\" 19\"");
+    EXPECT_FALSE(LoadXmlStringToTree("<DivXMediaMenu objectID='40'><ButtonMenu objectID='19 ' objectID=' 19'/>"
+                                     "</DivXMediaMenu>",
+                                     Tree(), Tree().Find("k17"), tvwChild));
+    Dialogs().VerifyAllShown();
+    EXPECT_EQ(Outline(Tree()), before);
+    ASSERT_TRUE(LoadXmlStringToTree("<ButtonMenu objectID=' 19' objectID='40'/>", Tree(), Tree().Find("k17"), tvwChild));
+    EXPECT_NE(Tree().Find("k40"), nullptr);
 }
 
 // The load counters belong to the tree that is loaded into.

@@ -10,7 +10,10 @@
 #include <cstring>
 #include <functional>
 #include <memory>
+#include <mutex>
 #include <QFile>
+#include <QFileInfo>
+#include <QHash>
 #include <QProcess>
 #include <utility>
 #include <vector>
@@ -534,11 +537,21 @@ bool MakeFfmpegMovie(const QString& path, const FfmpegMovie& movie) {
                   "-sc_threshold",
                   "1000000000",
                   "-q:v",
-                  "2",
-                  path};
+                  "2"};
+    // Many tests of a binary make the same movie: ffmpeg makes each once, and
+    // later ones are copies of its bytes (the name's suffix chooses the format).
+    static std::mutex madeLock;
+    static QHash<QStringList, QByteArray> made;
+    const std::lock_guard<std::mutex> lock(madeLock);
+    const QStringList key = arguments + QStringList{QFileInfo(path).suffix()};
+    if (const auto earlier = made.constFind(key); earlier != made.cend()) return WriteMediaFile(path, *earlier);
     QProcess process;
-    process.start(QStringLiteral("ffmpeg"), arguments);
-    return process.waitForFinished(60000) && process.exitStatus() == QProcess::NormalExit && process.exitCode() == 0;
+    process.start(QStringLiteral("ffmpeg"), arguments + QStringList{path});
+    if (!process.waitForFinished(60000) || process.exitStatus() != QProcess::NormalExit || process.exitCode() != 0)
+        return false;
+    QFile movieFile(path);
+    if (movieFile.open(QIODevice::ReadOnly)) made.insert(key, movieFile.readAll());
+    return true;
 }
 
 int FrameNumberOf(const QImage& picture, int bars) {

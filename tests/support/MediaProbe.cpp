@@ -93,12 +93,13 @@ QImage PictureOf(const AVFrame& frame, ScalerPointer& scaler) {
     scaler.reset(sws_getCachedContext(scaler.release(), frame.width, frame.height, AVPixelFormat(frame.format),
                                       frame.width, frame.height, AV_PIX_FMT_RGB32, SWS_BICUBIC, nullptr, nullptr,
                                       nullptr));
-    const FramePointer rgb =
-        scaler ? ScaledFrame(*scaler, frame, AV_PIX_FMT_RGB32, frame.width, frame.height) : nullptr;
-    if (!rgb) return {};
+    if (!scaler) return {};
+    // Converted straight into the picture's pixels: a movie's frames are many.
     QImage picture(frame.width, frame.height, QImage::Format_RGB32);
-    for (int y = 0; y < frame.height; ++y)
-        std::memcpy(picture.scanLine(y), rgb->data[0] + ptrdiff_t(y) * rgb->linesize[0], size_t(frame.width) * 4);
+    uint8_t* const planes[4] = {picture.bits()};
+    const int strides[4] = {int(picture.bytesPerLine())};
+    if (sws_scale(scaler.get(), frame.data, frame.linesize, 0, frame.height, planes, strides) != frame.height)
+        return {};
     return picture;
 }
 

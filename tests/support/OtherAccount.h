@@ -21,6 +21,7 @@
 #include <QByteArray>
 #include <QDir>
 #include <QFile>
+#include <QFileInfo>
 #include <QList>
 #include <QString>
 #include <QStringList>
@@ -42,6 +43,15 @@ inline std::optional<std::string> CannotActAs(uid_t account) {
     if (WEXITSTATUS(status) == 0) return std::nullopt;
     return "only the system's superuser can act as another account: this process cannot take user id " +
            std::to_string(account) + " (" + std::strerror(WEXITSTATUS(status)) + ")";
+}
+
+// Whether every folder above folder lets other users pass through: a program
+// folder there can be shared with copies of the program other accounts start.
+// A private temporary folder (mode 0700, as `mktemp -d` makes it) lets none.
+inline bool OthersPassAbove(const QString& folder) {
+    for (QFileInfo above(QFileInfo(folder).absolutePath()); !above.isRoot(); above = QFileInfo(above.absolutePath()))
+        if (!(above.permissions() & QFileDevice::ExeOther)) return false;
+    return true;
 }
 
 // Gives path to account, with mode.

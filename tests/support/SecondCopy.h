@@ -30,14 +30,6 @@ inline bool IsSecondCopy() { return qEnvironmentVariableIsSet(kSharedProgramFold
 
 inline void UseFirstCopysProgramFolder() { SetAppPathForTests(qEnvironmentVariable(kSharedProgramFolder)); }
 
-// Whether every folder above folder lets other users pass through: a program
-// folder there can be shared with copies of the program other accounts start.
-inline bool OthersPassAbove(const QString& folder) {
-    for (QFileInfo above(QFileInfo(folder).absolutePath()); !above.isRoot(); above = QFileInfo(above.absolutePath()))
-        if (!(above.permissions() & QFileDevice::ExeOther)) return false;
-    return true;
-}
-
 // Starts the second copy, as from a user's shell (StartAsFromAShell), through
 // launcher when one is given (a program and its arguments, which start the copy
 // as the arguments that follow them, as "unshare --pid --fork" does), from

@@ -44,6 +44,9 @@ protected:
         WizardDesignersTest::SetUp();
         AddMovies({Movie("a.avi", {"Audio - en", "Audio - de"}), Movie("b.avi", {"Audio - en"}, {"Subtitle"})});
         ChooseMenus(true, true, true);
+        // A file name per movie for each kind of menu, which the tests take by index.
+        ASSERT_EQ(Real().ChapterMenuFiles.size(), 2);
+        ASSERT_EQ(Real().SetupMenuFiles.size(), 2);
     }
     QStringList Listed() {
         QStringList files;
@@ -69,6 +72,8 @@ TEST_F(WizardCreationTest, CreateMakesTheMenusAndListsTheFilesWritten) {
     EXPECT_TRUE(wizard.isEnabled());
     const QStringList listed = Listed();
     // The title menu, then per movie its chapter menu and its setup menu.
+    ASSERT_EQ(wizard.ChapterMenuFiles.size(), 2);
+    ASSERT_EQ(wizard.SetupMenuFiles.size(), 2);
     EXPECT_EQ(listed, (QStringList{wizard.TitleMenuFile, wizard.ChapterMenuFiles[0], wizard.SetupMenuFiles[0],
                                    wizard.ChapterMenuFiles[1], wizard.SetupMenuFiles[1]}));
     ASSERT_FALSE(Dialogs().Shown().empty());
