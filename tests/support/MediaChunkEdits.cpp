@@ -580,8 +580,10 @@ const std::vector<OddChunkMovie>& OddChunkMovies() {
          20},
         {"ffmpeg's two B-frames, a key frame every 12: a P-frame's chunk zeros, whole", Ffmpegs(12, 0, 24),
          [](const QString& path) { return ZeroVideoChunkData(path, 4, 4); }, 4, 12},
+        // A packed decoder gives each picture a chunk late, so what a refused chunk held cannot be told: the
+        // picture it holds back is lost with the rest, up to the next key picture.
         {"packed, two B-frames: a P-frame's chunk with its packed B-frame junk, whole", Ours(14, 2, true),
-         [](const QString& path) { return JunkAfterTheHeader(path, 7, 0); }, 7, 12},
+         [](const QString& path) { return JunkAfterTheHeader(path, 7, 0); }, 6, 12},
         {"ffmpeg's, no B-frames: the P-frame's chunk just after a key frame zeros, whole", Ffmpegs(6, 0, 12, 0),
          [](const QString& path) { return ZeroVideoChunkData(path, 7, 7); }, 7, 12},
         {"ffmpeg's, no B-frames: the P-frame's chunk just before a key frame junk, whole", Ffmpegs(6, 0, 12, 0),
@@ -612,18 +614,19 @@ const std::vector<OddChunkMovie>& OddChunkMovies() {
          0,
          0},
         // A refused B-frame costs its own place alone: the reference picture the decoder holds shows later than
-        // the chunk would bring it out where it held a reference picture. After a gap in the display times; packed
-        // as [P+B1] [N] [B2], where the B-frame that shows next travels in the next reference picture's chunk.
+        // the chunk would bring it out where it held a reference picture. After a gap in the display times.
         {"ffmpeg's one B-frame, three of every ten frames dropped: the B-frame's chunk before the reference picture "
          "before a gap junk, whole",
          MakeFfmpegMovieWithDroppedFrames, [](const QString& path) { return JunkAfterTheHeader(path, 26, 0); }, 25, 26},
+        // Packed as [P+B1] [N] [B2], the B-frame that shows next travels in the next reference picture's chunk:
+        // a refused lone B-frame is lost with the rest up to the next key picture, as any packed chunk is.
         {"packed as [P+B1] [N] [B2], two B-frames: a lone B-frame's chunk junk, whole",
          MakePackedMovieWithNotCodedFirst,
          [](const QString& path) {
              return VopCodingType(VideoChunk(path, 27)) == 2 && VideoChunk(path, 27).size() > 20 &&
                     JunkAfterTheHeader(path, 27, 0);
          },
-         26, 27},
+         26, 30},
         {"ffmpeg's two B-frames, a key frame every 12: both B-frames' chunks of a pair junk, whole", Ffmpegs(12, 0, 24),
          [](const QString& path) { return JunkAfterTheHeader(path, 5, 0) && JunkAfterTheHeader(path, 6, 0); }, 4, 6},
         {"ffmpeg's one B-frame, a key frame every 12: two B-frames' chunks junk, whole, a reference picture's between",

@@ -521,21 +521,17 @@ bool MakeFfmpegMovie(const QString& path, const FfmpegMovie& movie) {
             {"-f",   "lavfi",      "-i",  QString("sine=sample_rate=%1:duration=%2").arg(movie.soundRate).arg(seconds),
              "-c:a", "libmp3lame", "-ar", QString::number(movie.soundRate)};
     if (movie.closedGroups) arguments += {"-flags", "+cgop"};
-    arguments += {"-frames:v",
-                  QString::number(movie.frames),
-                  "-c:v",
-                  "mpeg4",
-                  "-vtag",
-                  "DIVX",
-                  "-g",
-                  QString::number(movie.keyInterval),
-                  "-bf",
-                  QString::number(movie.bFrames),
-                  "-sc_threshold",
-                  "1000000000",
-                  "-q:v",
-                  "2",
-                  path};
+    arguments += {"-frames:v", QString::number(movie.frames), "-c:v", movie.codec, "-q:v", "2"};
+    if (movie.codec == "mpeg4")
+        arguments += {"-vtag",
+                      "DIVX",
+                      "-g",
+                      QString::number(movie.keyInterval),
+                      "-bf",
+                      QString::number(movie.bFrames),
+                      "-sc_threshold",
+                      "1000000000"};
+    arguments += path;
     QProcess process;
     process.start(QStringLiteral("ffmpeg"), arguments);
     return process.waitForFinished(60000) && process.exitStatus() == QProcess::NormalExit && process.exitCode() == 0;
