@@ -55,10 +55,17 @@ const AVFrame* ScaleInto(ScalerPointer& scaler, FramePointer& kept, const AVFram
     return kept.get();
 }
 
-// Whether a packet of MPEG-4 video starts as its writers start every chunk, with
-// a start code (of the stream's headers or of its first picture).
-bool LeadsWithStartCode(const AVPacket& packet) {
-    return packet.size >= 3 && packet.data[0] == 0 && packet.data[1] == 0 && packet.data[2] == 1;
+// Whether a packet of MPEG-4 video lost the start code of its first picture:
+// it holds none, or junk lies before its first, which is a picture's, so that
+// the decoder, which passes over what comes before a start code, takes the
+// picture after for the packet's first (junk before the stream's headers
+// loses only those).
+bool LostItsFirstPicture(const AVPacket& packet) {
+    constexpr char kStartCode[] = {0, 0, 1};
+    constexpr uint8_t kPicture = 0xB6;
+    const QByteArrayView data(packet.data, packet.size);
+    const qsizetype first = data.indexOf(QByteArrayView(kStartCode, 3));
+    return first < 0 || (first > 0 && first + 3 < data.size() && uint8_t(data[first + 3]) == kPicture);
 }
 
 // A parser of the stream's headers into parser and context, giving the
@@ -655,7 +662,7 @@ int64_t AviFrameDecoder::Frames(int64_t time) const {
 // travel in the next chunk): nothing is had from it up to the next key picture.
 void AviFrameDecoder::Decode(const AVPacket& packet, int64_t chunk) {
     const bool placeholder = packet.size <= kMostPlaceholderBytes;
-    if (packedBFrames_ && !placeholder && !LeadsWithStartCode(packet)) {
+    if (packedBFrames_ && !placeholder && LostItsFirstPicture(packet)) {
         Lose(chunk, false);
         return;
     }
