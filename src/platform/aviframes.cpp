@@ -1,6 +1,5 @@
 #include "platform/aviframes.h"
 
-#include "platform/memory.h"
 #include "platform/paths.h"
 
 #include <algorithm>
@@ -314,7 +313,6 @@ bool AviFrameDecoder::DecodeFrom(int64_t key, int64_t position) {
         if (now_.tookAny || from <= first) break;
         ahead_ = {now_.from, now_.firstAt ? *now_.firstAt - 1 : position};
         now_ = Decoding();
-        GiveBackFreedMemory();
     }
     return true;
 }
@@ -332,10 +330,7 @@ bool AviFrameDecoder::Start(int64_t from, int64_t position) {
         if (!aside_->decoder) aside_.reset();
     } else if (now_.decoder)
         aside_ = std::move(now_);
-    if (aside_ && ahead_.key == from && position > ahead_.until && aside_->from == KeyBefore(from)) {
-        aside_.reset();
-        GiveBackFreedMemory();
-    }
+    if (aside_ && ahead_.key == from && position > ahead_.until && aside_->from == KeyBefore(from)) aside_.reset();
     return kept || NewDecoding(from);
 }
 

@@ -8,5 +8,6 @@
 void GiveLargeBlocksBackWhenFreed();
 
 // Gives the system back the memory freed and kept by the allocator's arenas,
-// where a decoding that ran for a while has just been let go.
+// where the decoders of a while are closed (a moving page done, a dialog's
+// movie closed); not as decoding goes, whose next group would fault it in again.
 void GiveBackFreedMemory();
