@@ -846,6 +846,7 @@ void ExpectFfmpegsPictureAtEveryPosition(const std::vector<OddChunkMovie>& movie
             const QImage shown = PixelsAt(decoder, position, size);
             EXPECT_TRUE(shown == expected[size_t(position)])
                 << how << " " << position << ": " << Shows(shown) << " for " << Shows(expected[size_t(position)]);
+            EXPECT_EQ(decoder.EndsBefore(position), position >= odd.dataEndsBefore) << how << " " << position;
         };
         const auto run = AviFrameDecoder::Open(movie, 0, size.width(), size.height());
         ASSERT_TRUE(run);

@@ -402,6 +402,25 @@ bool GrowIdx1EntrySize(const QString& path, int n, quint32 more) {
     return n >= 0 && entry.field > 0 && PatchFileUint32(path, entry.field + 4, entry.size + more);
 }
 
+// The file cut short before the header of video chunk n, as a copy that
+// stopped there leaves it: the index at its end gone with the rest.
+bool CutBeforeVideoChunk(const QString& path, int n) {
+    const Idx1Entry entry = NthIdx1Entry(path, "00dc", n);
+    return entry.field > 0 && QFile::resize(path, entry.ChunkAt());
+}
+
+// Every video chunk of a one-RIFF AVI, and its index entry, named "00db", as
+// writers of uncompressed video name theirs.
+bool NameVideoChunksDb(const QString& path) {
+    AviBytes avi(path);
+    auto& [bytes, chunks, movie, index] = avi;
+    if (chunks.empty() || index < movie) return false;
+    for (const ChunkPlace& chunk : chunks) bytes.replace(chunk.at, 4, "00db");
+    for (qsizetype entry = index + 8; entry + 16 <= bytes.size(); entry += 16)
+        if (bytes.mid(entry, 4) == "00dc") bytes.replace(entry, 4, "00db");
+    return WriteMediaFile(path, bytes);
+}
+
 // Puts value in place of the id (at 0) or size (at 4) of the header of video chunk n.
 bool PatchChunkHeader(const QString& path, int n, int at, quint32 value) {
     const Idx1Entry entry = NthIdx1Entry(path, "00dc", n);
@@ -688,6 +707,23 @@ const std::vector<OddChunkMovie>& OddChunkMovies() {
          0, 0},
         {"ffmpeg's two B-frames, a key frame every 12: a P-frame's chunk header of another id", Ffmpegs(12, 0, 24),
          [](const QString& path) { return PatchChunkHeader(path, 4, 0, FourCC("00xx")); }, 4, 12},
+        // Data that end inside a B-frame run leave the place of the picture held back unknown: it is lost, and
+        // every place after the last picture given, told as past the data.
+        {"ffmpeg's two B-frames, a key frame every 12: the file cut short between the B-frames after a P-frame",
+         Ffmpegs(12, 0, 24), [](const QString& path) { return CutBeforeVideoChunk(path, 15); }, 14, 24, {}, 15},
+        // The reference picture held at a refused chunk shows earlier by its display time, tied to places by the
+        // key picture given before it, than the chunk would bring it out (a dropped frame put in between): what
+        // the chunk held is unknown, and the picture held is not had.
+        {"ffmpeg's two B-frames, a key frame every 12: a P-frame's chunk junk, whole, a dropped frame before it",
+         With(Ffmpegs(12, 0, 36), {{14, {}}}), [](const QString& path) { return JunkAfterTheHeader(path, 17, 0); }, 16,
+         25},
+        // Past the index the movie lists are read on for chunks named "db" too; a loss there is not the data's end.
+        {"ffmpeg's two B-frames with 22,050 Hz sound, its chunks named db: the idx1 cut to its first half",
+         [](const QString& path) { return Ffmpegs(12, 22050, 60)(path) && NameVideoChunksDb(path); }, CutIdx1ToHalf, 0,
+         0},
+        {"packed, two B-frames, a key frame every 12: the idx1 cut to its first half, a chunk past it junk",
+         Ours(36, 2, true, false, 12),
+         [](const QString& path) { return JunkAfterTheHeader(path, 25, 0) && CutIdx1ToHalf(path); }, 24, 36},
         {"ffmpeg's two B-frames, a key frame every 12: a P-frame's chunk header of half its size", Ffmpegs(12, 0, 24),
          [](const QString& path) { return PatchChunkHeader(path, 4, 4, quint32(VideoChunk(path, 4).size() / 2)); }, 4,
          12},
