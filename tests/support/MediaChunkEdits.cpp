@@ -710,7 +710,12 @@ const std::vector<OddChunkMovie>& OddChunkMovies() {
         // Data that end inside a B-frame run leave the place of the picture held back unknown: it is lost, and
         // every place after the last picture given, told as past the data.
         {"ffmpeg's two B-frames, a key frame every 12: the file cut short between the B-frames after a P-frame",
-         Ffmpegs(12, 0, 24), [](const QString& path) { return CutBeforeVideoChunk(path, 15); }, 14, 24, {}, 15},
+         Ffmpegs(12, 0, 24),
+         [](const QString& path) { return CutBeforeVideoChunk(path, 15); },
+         14,
+         24,
+         {},
+         15},
         // The reference picture held at a refused chunk shows earlier by its display time, tied to places by the
         // key picture given before it, than the chunk would bring it out (a dropped frame put in between): what
         // the chunk held is unknown, and the picture held is not had.
