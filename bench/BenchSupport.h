@@ -111,6 +111,15 @@ inline QString CoresWeRunOn() {
 // The path of a command-line tool on PATH ("ffmpeg", "ffprobe"); empty when it is not installed.
 inline QString ToolPath(const char* name) { return QStandardPaths::findExecutable(name); }
 
+// The peak memory of this process so far, in kilobytes.
+inline qint64 PeakKilobytes() {
+    QFile status("/proc/self/status");
+    if (!status.open(QIODevice::ReadOnly)) return 0;
+    for (const QByteArray& line : status.readAll().split('\n'))
+        if (line.startsWith("VmHWM:")) return line.mid(6).trimmed().split(' ').first().toLongLong();
+    return 0;
+}
+
 // Runs program with arguments to its end; a failed run skips the benchmark with
 // the program's error output.
 inline void RunToEnd(benchmark::State& state, const QString& program, const QStringList& arguments) {

@@ -263,14 +263,6 @@ const QString& LongMovie() {
     return movie;
 }
 
-qint64 PeakKilobytes() {
-    QFile status("/proc/self/status");
-    if (!status.open(QIODevice::ReadOnly)) return 0;
-    for (const QByteArray& line : status.readAll().split('\n'))
-        if (line.startsWith("VmHWM:")) return line.mid(6).trimmed().split(' ').first().toLongLong();
-    return 0;
-}
-
 // The processor time of this process and of the children it waited for, in milliseconds.
 double ProcessCpuMs() {
     rusage self{};

@@ -164,6 +164,7 @@ struct NumberedMovie {
     std::vector<qsizetype> entries;  // its entries of video chunks, in its order
     std::vector<bool> keys;          // whether each video chunk is a key frame's, as the index says
     std::vector<std::optional<QByteArray>> pictures;
+    bool packed = false;  // its B-frames packed with the reference pictures before them
 };
 
 quint32 U32(const QByteArray& bytes, qsizetype at) { return qFromLittleEndian<quint32>(bytes.constData() + at); }
@@ -243,6 +244,7 @@ const std::vector<NumberedMovie>& NumberedMovies(const FuzzProgram& program) {
             FUZZ_CHECK(MakeAviFixture(path, layout));
             NumberedMovie movie;
             movie.bytes = FuzzProgram::Read(path);
+            movie.packed = layout.packedBFrames;
             FUZZ_CHECK(FindChunks(movie));
             const auto pictures = Pictures(path, int64_t(movie.chunks.size()));
             FUZZ_CHECK(pictures && pictures->size() == movie.chunks.size());
@@ -284,7 +286,8 @@ int Change(uint8_t a) { return a == 0 ? 1 : int(int8_t(a)); }
 // A numbered movie damaged, and beside it what the damage may cost: the
 // intact movie with each chunk whose data is damaged refused (its data junk:
 // the stream's headers around it tell what it held, so that FFmpeg's decode
-// loses no more than the reader may), each chunk whose header and index entry
+// loses no more than the reader may; of packed B-frames, as one that cannot
+// be read), each chunk whose header and index entry
 // disagree, which cannot be read nor what it held be known, refused with the
 // chunks from the key frame before it to the next key frame, and cut where
 // the file is. An index entry's size, its key flag and the index's end cost
@@ -305,13 +308,13 @@ public:
         case Damage::JunkFromStart:
             for (qsizetype at = data; at < data + std::min<qsizetype>(size, 4 + a) && Within(at); ++at)
                 bytes_[at] = char(b);
-            refused_.push_back(chunk);
+            Spoilt(chunk);
             break;
         case Damage::InvertedInside:
             for (qsizetype at = data + size * a / 256;
                  at < data + std::min<qsizetype>(size, size * a / 256 + 1 + b % 8) && Within(at); ++at)
                 bytes_[at] = char(~bytes_[at]);
-            refused_.push_back(chunk);
+            Spoilt(chunk);
             silent_ = true;
             break;
         case Damage::HeaderSize:
@@ -381,6 +384,11 @@ public:
 
 private:
     bool Within(qsizetype at) const { return at >= 0 && at < bytes_.size(); }
+
+    // A chunk whose data is damaged: refused, or, where B-frames are packed, whose
+    // decoder gives each picture a chunk late so that what the chunk held cannot
+    // be told, as costly as one that cannot be read.
+    void Spoilt(size_t chunk) { (movie_.packed ? unreadable_ : refused_).push_back(chunk); }
 
     // A letter of a chunk id, not one of the stream's number, another one.
     void Letter(qsizetype at, uint8_t b) {

@@ -393,9 +393,10 @@ bool IsDataChunkOf(uint32_t id, int stream) {
 
 }  // namespace
 
-std::optional<AviChunkHeader> NextChunkOfStream(QIODevice& file, uint64_t position, int stream) {
+std::optional<AviChunkHeader> NextChunkOfStream(QIODevice& file, uint64_t position, int stream, bool* endsWhole) {
     for (;;) {
         const std::optional<AviChunkHeader> chunk = ChunkHeaderAt(file, position);
+        if (endsWhole) *endsWhole = !chunk && position >= uint64_t(file.size());
         if (!chunk) return std::nullopt;
         if (IsDataChunkOf(chunk->id, stream)) return chunk;
         // A list or part the movie's chunks lie in is walked into, any other chunk passed.
@@ -409,6 +410,20 @@ std::optional<AviChunkHeader> NextChunkOfStream(QIODevice& file, uint64_t positi
         }
         position = chunk->at + 8 + chunk->size + (chunk->size & 1);
     }
+}
+
+bool EndsInsideItsParts(QIODevice& file) {
+    const auto fileSize = uint64_t(file.size());
+    char header[8];
+    for (uint64_t position = 0; position + 8 <= fileSize;) {
+        if (!file.seek(qint64(position)) || ReadFully(file, header, 8) != 8 ||
+            qFromLittleEndian<quint32>(header) != FourCC("RIFF"))
+            return false;
+        const uint64_t size = qFromLittleEndian<quint32>(header + 4);
+        if (size > fileSize - position - 8) return true;
+        position += 8 + size + (size & 1);
+    }
+    return false;
 }
 
 bool IsSubtitleStream(const AviStreamInfo& stream) {

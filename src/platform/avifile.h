@@ -110,8 +110,14 @@ std::optional<AviChunkHeader> ChunkHeaderAt(QIODevice& file, uint64_t position);
 // finds it: walking the chunk headers in file order, into "RIFF" "AVIX" parts
 // and "LIST" "movi" and "rec " lists, past every other chunk. Nothing where the
 // file ends first, or the walk meets bytes that are no chunk's header, or a
-// chunk that runs past the file's end.
-std::optional<AviChunkHeader> NextChunkOfStream(QIODevice& file, uint64_t position, int stream);
+// chunk that runs past the file's end; then, with endsWhole, whether it was
+// the file's end, right after a chunk.
+std::optional<AviChunkHeader> NextChunkOfStream(QIODevice& file, uint64_t position, int stream,
+                                                bool* endsWhole = nullptr);
+
+// Whether the file ends inside one of the RIFF parts it is made of, which
+// declare more bytes than it holds: a file cut short.
+bool EndsInsideItsParts(QIODevice& file);
 
 // Sees each chunk that the indexes the reader takes name (a stream's OpenDML
 // index when it has one, else its entries of idx1), in their order.

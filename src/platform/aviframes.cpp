@@ -1,6 +1,5 @@
 #include "platform/aviframes.h"
 
-#include "platform/memory.h"
 #include "platform/paths.h"
 
 #include <algorithm>
@@ -55,6 +54,19 @@ const AVFrame* ScaleInto(ScalerPointer& scaler, FramePointer& kept, const AVFram
     return kept.get();
 }
 
+// Whether a packet of MPEG-4 video lost the start code of its first picture:
+// it holds none, or junk lies before its first, which is a picture's, so that
+// the decoder, which passes over what comes before a start code, takes the
+// picture after for the packet's first (junk before the stream's headers
+// loses only those).
+bool LostItsFirstPicture(const AVPacket& packet) {
+    constexpr char kStartCode[] = {0, 0, 1};
+    constexpr uint8_t kPicture = 0xB6;
+    const QByteArrayView data(packet.data, packet.size);
+    const qsizetype first = data.indexOf(QByteArrayView(kStartCode, 3));
+    return first < 0 || (first > 0 && first + 3 < data.size() && uint8_t(data[first + 3]) == kPicture);
+}
+
 // A parser of the stream's headers into parser and context, giving the
 // display time of each whole picture in the unit of kParserTimesPerSecond;
 // false where the stream's codec has none.
@@ -67,6 +79,13 @@ bool OpenHeaderParser(const AVCodecParameters& parameters, ParserPointer& parser
     }
     parser->flags |= PARSER_FLAG_COMPLETE_FRAMES | PARSER_FLAG_USE_CODEC_TS;
     return true;
+}
+
+// Whether every picture of the stream is a key picture, as FFmpeg knows of
+// its codec (MJPEG, PNG), whose parser then tells no picture types.
+bool IntraOnly(const AVCodecParameters& parameters) {
+    const AVCodecDescriptor* codec = avcodec_descriptor_get(parameters.codec_id);
+    return codec && (codec->props & AV_CODEC_PROP_INTRA_ONLY);
 }
 
 // FFmpeg's reader of the AVI file at path; none where it cannot read it.
@@ -96,6 +115,7 @@ struct AviFrameDecoder::Movie {
     QString path;
     std::unique_ptr<const AviFile> file;
     CodecParameters parameters;
+    bool endsInsideItsParts = false;  // the file cut short
 };
 
 std::unique_ptr<AviFrameDecoder> AviFrameDecoder::Open(const QString& path, int streamIndex, int width, int height) {
@@ -113,6 +133,7 @@ std::unique_ptr<AviFrameDecoder> AviFrameDecoder::Open(std::unique_ptr<AviFile> 
     movie->file = std::move(file);
     movie->parameters = VideoParameters(path, streamIndex);
     if (!movie->parameters) return nullptr;
+    if (RegularFile data(path); data.open(QIODevice::ReadOnly)) movie->endsInsideItsParts = EndsInsideItsParts(data);
     return Made(std::move(movie), streamIndex, width, height, memory);
 }
 
@@ -134,9 +155,7 @@ std::unique_ptr<AviFrameDecoder> AviFrameDecoder::Made(std::shared_ptr<const Mov
     }
     // The stream has a decoder; the first frame asked makes its own.
     if (!decoder->NewDecoder()) return nullptr;
-    ParserPointer parser;
-    CodecContext context;
-    decoder->readsHeaders_ = OpenHeaderParser(*decoder->movie_->parameters, parser, context);
+    decoder->tellsTypes_ = decoder->Indexed() && decoder->TellsPictureTypes();
     decoder->packedBFrames_ = decoder->Indexed() && decoder->PacksBFrames();
     return decoder;
 }
@@ -160,6 +179,21 @@ bool AviFrameDecoder::PacksBFrames() {
         int read = std::sscanf(text.constData(), "DivX%dBuild%d%c", &version, &build, &last);
         if (read < 2) read = std::sscanf(text.constData(), "DivX%db%d%c", &version, &build, &last);
         if (read >= 2) return read == 3 && last == 'p';
+    }
+    return false;
+}
+
+// Whether FFmpeg's parser of the stream's headers tells the type of its
+// pictures, as it does of one of the index's first key frames: the parsers of
+// some codecs (MJPEG, PNG) tell none; damage may have spoilt the first.
+bool AviFrameDecoder::TellsPictureTypes() {
+    constexpr int kKeyFramesAsked = 4;
+    if (IntraOnly(*movie_->parameters)) return false;
+    const int64_t start = File().StreamInfo(stream_).start;
+    int64_t key = File().FindKeyFrame(stream_, start, AviSearch::NextKey);
+    for (int asked = 0; key >= 0 && asked < kKeyFramesAsked; ++asked) {
+        if (HeadPictureType(File().ChunkPlaces(stream_)[size_t(key - start)]) != AV_PICTURE_TYPE_NONE) return true;
+        key = File().FindKeyFrame(stream_, key + 1, AviSearch::NextKey);
     }
     return false;
 }
@@ -229,11 +263,21 @@ bool AviFrameDecoder::LacksAllFrom(int64_t first, int64_t last) {
 
 // Reading to position stopped short of it only where nothing more could be
 // read: the index names no chunk for it, nor did the walk of the movie lists
-// past the index find one (which reading to it went on to).
+// past the index find one (which reading to it went on to), and the data end
+// early.
 bool AviFrameDecoder::EndsBefore(int64_t position) const {
     const int64_t chunk = position - File().StreamInfo(stream_).start;
     const size_t held = File().ChunkPlaces(stream_).size() + pastIndex_.places.size();
-    return now_.readTo < position && (chunk < 0 || size_t(chunk) >= held) && (!Indexed() || pastIndex_.ended);
+    return now_.readTo < position && (chunk < 0 || size_t(chunk) >= held) && DataEndEarly();
+}
+
+// Whether the stream's data end before the file does, where they should not:
+// past the index, the walk of the movie lists met bytes that are no chunk's
+// header or a chunk running past the file's end; without an index, the file
+// ends inside its RIFF parts. A stream whose header counts more frames than
+// its chunks ends whole at the file's end.
+bool AviFrameDecoder::DataEndEarly() const {
+    return Indexed() ? pastIndex_.ended && !pastIndex_.endsWhole : movie_->endsInsideItsParts;
 }
 
 // Whether the decoding now gives position what decoding from start, the key
@@ -269,7 +313,6 @@ bool AviFrameDecoder::DecodeFrom(int64_t key, int64_t position) {
         if (now_.tookAny || from <= first) break;
         ahead_ = {now_.from, now_.firstAt ? *now_.firstAt - 1 : position};
         now_ = Decoding();
-        GiveBackFreedMemory();
     }
     return true;
 }
@@ -287,10 +330,7 @@ bool AviFrameDecoder::Start(int64_t from, int64_t position) {
         if (!aside_->decoder) aside_.reset();
     } else if (now_.decoder)
         aside_ = std::move(now_);
-    if (aside_ && ahead_.key == from && position > ahead_.until && aside_->from == KeyBefore(from)) {
-        aside_.reset();
-        GiveBackFreedMemory();
-    }
+    if (aside_ && ahead_.key == from && position > ahead_.until && aside_->from == KeyBefore(from)) aside_.reset();
     return kept || NewDecoding(from);
 }
 
@@ -473,13 +513,15 @@ void AviFrameDecoder::WalkPastIndex(size_t count) {
             pastIndex_.next = last->data + last->size + (last->size & 1);
     }
     while (!pastIndex_.ended && pastIndex_.places.size() <= count) {
-        const std::optional<AviChunkHeader> found = NextChunkOfStream(*data_, pastIndex_.next, stream_);
+        const std::optional<AviChunkHeader> found =
+            NextChunkOfStream(*data_, pastIndex_.next, stream_, &pastIndex_.endsWhole);
         if (!found) {
             pastIndex_.ended = true;
             break;
         }
         const AviChunkPlace place{found->at + 8, found->size, found->id};
-        if (HeadPictureType(place) == AV_PICTURE_TYPE_I)
+        if (IntraOnly(*movie_->parameters) ? place.size > kMostPlaceholderBytes
+                                           : HeadPictureType(place) == AV_PICTURE_TYPE_I)
             pastIndex_.keys.push_back(int64_t(places.size() + pastIndex_.places.size()));
         pastIndex_.places.push_back(place);
         pastIndex_.next = place.data + place.size + (place.size & 1);
@@ -489,7 +531,8 @@ void AviFrameDecoder::WalkPastIndex(size_t count) {
 // The key frame a decoding for position starts at: the last at or before it
 // that the index marks a key frame and whose chunk holds a key picture by its
 // headers (some writers mark every chunk a key frame), or past the index, the
-// last chunk whose headers tell of a key picture; -1 where there is none.
+// last chunk whose headers tell of a key picture (of an intra-only codec, the
+// last that holds a picture); -1 where there is none.
 int64_t AviFrameDecoder::KeyFrameAtOrBefore(int64_t position) {
     const int64_t start = File().StreamInfo(stream_).start;
     const auto indexed = int64_t(File().ChunkPlaces(stream_).size());
@@ -506,12 +549,12 @@ int64_t AviFrameDecoder::KeyFrameAtOrBefore(int64_t position) {
 }
 
 // Whether the chunk of a key frame of the index holds a key picture: where
-// the stream's headers can be read, one they tell is a key picture (some
-// writers mark every chunk a key frame, the empty chunks of dropped frames
-// too, and an entry that points beside its chunk holds no picture to start
-// at); otherwise as the index says.
+// the stream's headers tell picture types, one they tell is a key picture
+// (some writers mark every chunk a key frame, the empty chunks of dropped
+// frames too, and an entry that points beside its chunk holds no picture to
+// start at); otherwise as the index says.
 bool AviFrameDecoder::HoldsKeyPicture(int64_t chunk) {
-    if (!readsHeaders_) return true;
+    if (!tellsTypes_) return true;
     const auto known = keyPictures_.find(chunk);
     if (known != keyPictures_.end()) return known->second;
     const std::optional<AviChunkPlace> place = PlaceOf(chunk - File().StreamInfo(stream_).start);
@@ -603,14 +646,31 @@ int64_t AviFrameDecoder::Frames(int64_t time) const {
 
 // A chunk the decoder refuses gives no picture. One that held a picture, a key
 // frame's (as our reader's index marks them) or one longer than a placeholder,
-// is data lost.
+// is data lost. A decoder of packed B-frames, once it has given its first
+// picture, gives one for every chunk that holds one, a chunk late: a chunk it
+// refuses, passes over without a picture (a key picture's headers lost, the
+// B-frame packed behind it taken for one out of order) or gives a picture
+// marked damaged for moves or spoils every picture after it, and so does one
+// whose first picture's start code is lost, which the decoder passes over
+// unseen, taking the picture packed behind it for the chunk's. What such a
+// chunk held cannot be told by display times (the picture that shows next may
+// travel in the next chunk): nothing is had from it up to the next key picture.
 void AviFrameDecoder::Decode(const AVPacket& packet, int64_t chunk) {
-    if (avcodec_send_packet(now_.decoder.get(), &packet) >= 0) {
-        Receive();
+    const bool placeholder = packet.size <= kMostPlaceholderBytes;
+    if (packedBFrames_ && !placeholder && LostItsFirstPicture(packet)) {
+        Lose(chunk, false);
         return;
     }
-    if (packet.size <= kMostPlaceholderBytes && !IsKeyFrame(chunk)) return;
-    LoseChunk(chunk);
+    if (avcodec_send_packet(now_.decoder.get(), &packet) < 0) {
+        if (placeholder && !IsKeyFrame(chunk)) return;
+        if (packedBFrames_) Lose(chunk, false);
+        else
+            LoseChunk(chunk);
+        return;
+    }
+    const bool gaveAny = now_.firstAt.has_value();
+    const Received received = Receive();
+    if (packedBFrames_ && (received.damaged || (received.pictures == 0 && gaveAny && !placeholder))) Lose(chunk, false);
 }
 
 // Whether chunk is a key frame's as the index marks it, whatever its data
@@ -719,12 +779,15 @@ const AviFrameDecoder::ShownTimeOf* AviFrameDecoder::NextShownAfter() {
 
 // Takes the pictures the decoder gives, each at the chunk whose packet brought
 // it out (its best-effort timestamp), less the pictures the decoder holds back
-// to put B-frames in the order they show.
-void AviFrameDecoder::Receive() {
+// to put B-frames in the order they show; how many, and whether any is damaged.
+AviFrameDecoder::Received AviFrameDecoder::Receive() {
+    Received received;
     for (;;) {
         FramePointer& spare = memory_->spare;
         if (!spare) spare.reset(av_frame_alloc());
-        if (!spare || avcodec_receive_frame(now_.decoder.get(), spare.get()) < 0) return;
+        if (!spare || avcodec_receive_frame(now_.decoder.get(), spare.get()) < 0) return received;
+        ++received.pictures;
+        received.damaged = received.damaged || IsDamagedPicture(*spare);
         const int64_t stamp = spare->best_effort_timestamp;
         const int64_t chunk = spare->reordered_opaque;
         const bool byPacket = stamp != AV_NOPTS_VALUE;
@@ -807,16 +870,17 @@ void AviFrameDecoder::Lose(int64_t chunk, bool heldShows) {
     now_.ended = indexed || !now_.decoder;
 }
 
-// The stream gives nothing more: what the decoder holds shows after the last.
-// Where its data end before its last chunk, the chunks that would have
-// brought out a picture held back are not there to tell where it shows
-// (B-frames lost at the end, dropped frames that come before it): it is data
-// lost, and so is every place after the last picture given, which a B-frame
-// cut off there would have filled.
+// The stream gives nothing more: what the decoder holds shows after the last,
+// and the last picture to the stream's end, where its header counts more
+// frames than its chunks. Where its data end early, before its last chunk,
+// the chunks that would have brought out a picture held back are not there to
+// tell where it shows (B-frames lost at the end, dropped frames that come
+// before it): it is data lost, and so is every place after the last picture
+// given, which a B-frame cut off there would have filled.
 void AviFrameDecoder::EndReading() {
     const AviStreamInfo& info = File().StreamInfo(stream_);
     const int64_t heldBack = now_.decoder ? PicturesHeldBack(*now_.decoder) : 0;
-    if (heldBack == 0 || now_.readTo + 1 >= int64_t(info.start) + int64_t(info.length)) {
+    if (heldBack == 0 || !DataEndEarly() || now_.readTo + 1 >= int64_t(info.start) + int64_t(info.length)) {
         GiveUpHeld(AV_NOPTS_VALUE);
     } else {
         // The chunk that would have brought out a picture right after the last given.

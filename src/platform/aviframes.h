@@ -60,7 +60,12 @@ public:
     // where none shows there. A chunk that gives no picture is a dropped frame:
     // empty, a not-coded picture, or a placeholder of a few bytes the decoder
     // refuses. A stream whose B-frames are packed with reference frames is left
-    // to the decoder, which gives the packed B-frame with the chunk after.
+    // to the decoder, which gives the packed B-frame with the chunk after; a
+    // chunk of such a stream that the decoder refuses, passes over or gives a
+    // damaged picture for loses every picture up to the next whole key picture,
+    // the one held back with it (what the chunk held cannot be told). A stream
+    // whose header counts more frames than its chunks shows its last picture to
+    // its end.
     // Nothing where that picture is damaged: marked so by the decoder, or
     // leaning on a picture that was (a P-frame on the reference picture before
     // it, a B-frame on those on both sides), or on data lost, up to the next
@@ -110,8 +115,9 @@ public:
     bool ThumbnailPixels(int64_t position, int width, int height, uint8_t* rows, ptrdiff_t bytesPerLine);
     // Whether the file's data ended before the chunk of the frame at position,
     // the last one asked, which neither the index nor the movie lists past it
-    // hold: a file cut short. A movie that ends in chunks without a picture
-    // shows its last picture to its end.
+    // hold: a file cut short, or its movie lists damaged past the index. A
+    // movie that ends in chunks without a picture, or whose header counts more
+    // frames than its chunks, shows its last picture to its end.
     bool EndsBefore(int64_t position) const;
     // Whether every frame from first, one without a picture, to last lacks one
     // too, so that the two lie in one stretch of frames without a picture.
@@ -154,6 +160,12 @@ private:
     struct Chunk {
         int64_t number = 0;
         PacketPointer packet;
+    };
+
+    // The pictures the decoder gave at once, and whether it marked any damaged.
+    struct Received {
+        int pictures = 0;
+        bool damaged = false;
     };
 
     // What a lost chunk held, as far as the stream's headers tell.
@@ -223,6 +235,7 @@ private:
     CodecContext NewDecoder() const;
     void ReadTo(int64_t position);
     bool Settled(int64_t position) const;
+    bool DataEndEarly() const;
     bool ReadChunk();
     std::optional<Chunk> ReadNext();
     std::optional<Chunk> ReadIndexed(int64_t number);
@@ -243,12 +256,13 @@ private:
     void Decode(const AVPacket& packet, int64_t chunk);
     bool IsKeyFrame(int64_t chunk);
     bool PacksBFrames();
+    bool TellsPictureTypes();
     void LoseChunk(int64_t chunk);
     Refused RefusedPicture(int64_t chunk);
     const ShownTimeOf* LatestBFrameBefore(int64_t chunk) const;
     std::optional<PlacedTime> BFrameSoonAfter(int64_t chunk);
     const ShownTimeOf* NextShownAfter();
-    void Receive();
+    Received Receive();
     void Give(FramePointer picture, int64_t at, bool byPacket, int64_t chunk);
     void Place(Shown shown);
     void LoseOwnPlace(int64_t chunk);
@@ -266,7 +280,7 @@ private:
     int stream_ = 0;
     int width_ = 0;
     int height_ = 0;
-    bool readsHeaders_ = false;   // FFmpeg has a parser of the stream's headers
+    bool tellsTypes_ = false;     // FFmpeg's parser of the stream's headers tells picture types
     bool packedBFrames_ = false;  // each B-frame in the chunk of the reference picture before it
     // The file, where its index says where each chunk lies.
     std::unique_ptr<RegularFile> data_;
@@ -288,12 +302,14 @@ private:
     // The chunks of the stream the movie lists hold past the index's last
     // entry, walked to as reading reaches them: where each lies, those that
     // hold a key picture (counted from the stream's start), where the walk
-    // goes on, and whether it found the last.
+    // goes on, whether it found the last, and whether the file's end came
+    // right after a chunk then.
     struct {
         std::vector<AviChunkPlace> places;
         std::vector<int64_t> keys;
         uint64_t next = 0;
         bool ended = false;
+        bool endsWhole = false;
     } pastIndex_;
     // Whether the chunk of each key frame of the index asked holds a key picture.
     std::unordered_map<int64_t, bool> keyPictures_;

@@ -84,6 +84,7 @@ void SetFfmpegLibrariesForTests(const QStringList& libraries);
     X(av_strerror)                     \
     X(av_write_trailer)                \
     X(avcodec_alloc_context3)          \
+    X(avcodec_descriptor_get)          \
     X(avcodec_encode_subtitle)         \
     X(avcodec_find_decoder)            \
     X(avcodec_find_encoder)            \
@@ -173,6 +174,7 @@ void* FfmpegFunction(FfmpegFunctionIndex index);
 #define av_strerror ORVELLINE_FFMPEG(av_strerror)
 #define av_write_trailer ORVELLINE_FFMPEG(av_write_trailer)
 #define avcodec_alloc_context3 ORVELLINE_FFMPEG(avcodec_alloc_context3)
+#define avcodec_descriptor_get ORVELLINE_FFMPEG(avcodec_descriptor_get)
 #define avcodec_encode_subtitle ORVELLINE_FFMPEG(avcodec_encode_subtitle)
 #define avcodec_find_decoder ORVELLINE_FFMPEG(avcodec_find_decoder)
 #define avcodec_find_encoder ORVELLINE_FFMPEG(avcodec_find_encoder)

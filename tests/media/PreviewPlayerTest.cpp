@@ -346,10 +346,11 @@ TYPED_TEST(PreviewPlayerTest, MoviesWithOddChunksShowFfmpegsPictureAtEveryFrame)
             if (frame != *at) goTo(frame, "jumped to", [&] { step(frame); });
         }
         if (*at != 0) goTo(0, "jumped to", [&] { step(0); });
-        // Played to its last frame, also where chunks without a picture end it.
+        // Played to its last frame, also where chunks without a picture end it;
+        // a file cut short ends where its data do.
         this->Press(this->Dialog().Command3);
         ASSERT_EQ(GetStatusMultimedia(alias), "playing");
-        for (int frame = 1; frame < length; ++frame)
+        for (int frame = 1; frame < std::min(length, odd.dataEndsBefore); ++frame)
             goTo(frame, "played to", [&] {
                 this->clock.AdvanceMs(40);
                 MciShowCurrentFrame(alias);

@@ -846,6 +846,7 @@ void ExpectFfmpegsPictureAtEveryPosition(const std::vector<OddChunkMovie>& movie
             const QImage shown = PixelsAt(decoder, position, size);
             EXPECT_TRUE(shown == expected[size_t(position)])
                 << how << " " << position << ": " << Shows(shown) << " for " << Shows(expected[size_t(position)]);
+            EXPECT_EQ(decoder.EndsBefore(position), position >= odd.dataEndsBefore) << how << " " << position;
         };
         const auto run = AviFrameDecoder::Open(movie, 0, size.width(), size.height());
         ASSERT_TRUE(run);
@@ -1050,4 +1051,152 @@ TEST(AviFrameDecoder, AChunkHeaderOfADamagedSizeIsNotReadToTheFilesEnd) {
     const qint64 before = BytesReadByUs();
     EXPECT_EQ(NumberAt(*decoder, kChunk, Movie::kBars), -1);
     EXPECT_LT(BytesReadByUs() - before, rest / 4) << "the file was read past the chunk";
+}
+
+namespace {
+
+// The chunk's bytes from its start to end made junk that holds no start code, as a bad copy leaves them.
+QByteArray JunkTo(QByteArray chunk, qsizetype end) {
+    std::mt19937 random(5);
+    for (qsizetype at = 0; at < end; ++at) chunk[at] = char(0x10 + random() % 0xF0);
+    return chunk;
+}
+
+}  // namespace
+
+// Our movie of two B-frames packed as [P+B1] [N] [B2], with MP3 sound, a key
+// frame every 12: each chunk that holds two pictures made junk in turn, whole
+// or up to its second picture (a key picture's headers lost, the B-frame
+// packed behind it whole, which the decoder passes over without a word). The
+// decoder gives each picture a chunk late, so what such a chunk held cannot be
+// told by display times: no position shows another picture than the intact
+// movie's, in a run or from a fresh reader, and the loss ends with the group.
+TEST(AviFrameDecoder, APackedChunkOfTwoPicturesJunkShowsNoOtherPicture) {
+    MediaFixture fixture = NumberedVideo(40, 12);
+    fixture.grained = true;
+    fixture.bFrames = 2;
+    fixture.packedBFrames = true;
+    fixture.packedNotCodedFirst = true;
+    fixture.audioNames = {"Audio"};
+    fixture.audioCodec = AudioCodec::Mp3;
+    const QString intact = FixturePath("packed.avi");
+    ASSERT_TRUE(MakeAviFixture(intact, fixture));
+    const std::vector<QImage> expected = PicturesByPosition(intact);
+    const std::vector<int> keys = KeyFramesOf(intact);
+    ASSERT_EQ(expected.size(), 40u);
+    const QString movie = FixturePath("packed junk.avi");
+    const QSize size(64, 48);
+    int junked = 0;
+    for (int n = 0; n < int(expected.size()); ++n) {
+        const QByteArray chunk = VideoChunk(intact, n);
+        const QByteArray picture("\0\0\x01\xb6", 4);
+        const qsizetype first = chunk.indexOf(picture);
+        const qsizetype second = first < 0 ? -1 : chunk.indexOf(picture, first + 4);
+        if (second < 0) continue;
+        for (const qsizetype end : {chunk.size(), second}) {
+            SCOPED_TRACE(testing::Message() << "chunk " << n << " junk to " << end << " of " << chunk.size());
+            QFile::remove(movie);
+            ASSERT_TRUE(QFile::copy(intact, movie) && ReplaceVideoChunk(movie, n, JunkTo(chunk, end)));
+            ++junked;
+            const auto run = AviFrameDecoder::Open(movie, 0, size.width(), size.height());
+            ASSERT_TRUE(run);
+            for (int position = 0; position < int(expected.size()); ++position) {
+                const QImage shown = PixelsAt(*run, position, size);
+                EXPECT_TRUE(shown.isNull() || shown == expected[size_t(position)]) << "run " << position;
+                const QImage fresh = PixelsAt(*run->Twin(), position, size);
+                EXPECT_TRUE(fresh.isNull() || fresh == expected[size_t(position)]) << "fresh " << position;
+            }
+            if (n + 2 < keys.back()) {
+                EXPECT_FALSE(PixelsAt(*run, int(expected.size()) - 1, size).isNull()) << "the loss ends with the group";
+            }
+        }
+    }
+    EXPECT_GT(junked, 20);
+}
+
+// MJPEG and PNG in AVI, 2,000 frames, every one a key frame, whose headers
+// tell no picture type: the index's key frames stand, and a fresh reader asked
+// the last frame reads about what one asked a frame near the start reads.
+TEST(AviFrameDecoder, AJumpToTheEndOfAnIntraOnlyMovieCostsWhatOneNearItsStartDoes) {
+    constexpr int kBars = 11;
+    for (const char* codec : {"mjpeg", "png"}) {
+        SCOPED_TRACE(codec);
+        const QString movie = FixturePath("intra only.avi");
+        FfmpegMovie made;
+        made.frames = 2000;
+        made.numberBars = kBars;
+        made.codec = codec;
+        ASSERT_TRUE(MakeFfmpegMovie(movie, made));
+        const auto read = [&](int position) {
+            const auto decoder = AviFrameDecoder::Open(movie, 0, made.width, made.height);
+            const qint64 before = BytesReadByUs();
+            EXPECT_EQ(decoder ? NumberAt(*decoder, position, kBars) : -2, position);
+            return BytesReadByUs() - before;
+        };
+        const qint64 near = read(10);
+        ASSERT_GT(near, 0) << "no count of the bytes read";
+        EXPECT_LT(read(made.frames - 1), 2 * near);
+    }
+}
+
+// Movies whose video stream header counts more frames than their chunks, as
+// some writers leave it: ffmpeg's of 50 pictures with sound (51 chunks, the
+// first picture a frame late), its header saying 60, and ours of 40 pictures
+// with two B-frames, packed and not, saying 48. The last picture shows at the
+// place after its chunk's and on to the stream's end, in a run and from a
+// fresh reader, and the data are not told to end early there.
+TEST(AviFrameDecoder, AStreamWhoseHeaderCountsMoreFramesShowsItsLastPictureToItsEnd) {
+    const auto overstated = [](quint32 length) {
+        return
+            [length](const QString& path) { return PatchFileUint32(path, FindInFile(path, "strh") + 8 + 32, length); };
+    };
+    const struct {
+        const char* what;
+        std::function<bool(const QString&)> make;
+        int pictures;
+        quint32 length;
+    } movies[] = {
+        {"ffmpeg's with sound",
+         [](const QString& path) {
+             FfmpegMovie made;
+             made.frames = 50;
+             made.soundRate = 22050;
+             return MakeFfmpegMovie(path, made);
+         },
+         50, 60},
+        {"ours",
+         [](const QString& path) {
+             MediaFixture fixture = NumberedVideo(40, 12);
+             fixture.bFrames = 2;
+             return MakeAviFixture(path, fixture);
+         },
+         40, 48},
+        {"ours packed",
+         [](const QString& path) {
+             MediaFixture fixture = NumberedVideo(40, 12);
+             fixture.bFrames = 2;
+             fixture.packedBFrames = true;
+             return MakeAviFixture(path, fixture);
+         },
+         40, 48},
+    };
+    for (const auto& m : movies) {
+        SCOPED_TRACE(m.what);
+        const QString movie = FixturePath("overstated.avi");
+        ASSERT_TRUE(m.make(movie) && overstated(m.length)(movie));
+        const auto file = AviFile::Open(movie);
+        ASSERT_TRUE(file);
+        ASSERT_EQ(file->StreamInfo(0).length, m.length);
+        const int chunks = int(file->ChunkPlaces(0).size());
+        const auto run = AviFrameDecoder::Open(movie, 0, 64, 48);
+        ASSERT_TRUE(run);
+        for (int position = chunks - 3; position < int(m.length); ++position) {
+            const int last = m.pictures - 1;
+            const int shows = position < chunks - 1 ? position - (chunks - m.pictures) : last;
+            EXPECT_EQ(NumberAt(*run, position), shows) << "run " << position;
+            EXPECT_FALSE(run->EndsBefore(position)) << position;
+            const auto fresh = run->Twin();
+            EXPECT_EQ(NumberAt(*fresh, position), shows) << "fresh " << position;
+        }
+    }
 }

@@ -402,6 +402,25 @@ bool GrowIdx1EntrySize(const QString& path, int n, quint32 more) {
     return n >= 0 && entry.field > 0 && PatchFileUint32(path, entry.field + 4, entry.size + more);
 }
 
+// The file cut short before the header of video chunk n, as a copy that
+// stopped there leaves it: the index at its end gone with the rest.
+bool CutBeforeVideoChunk(const QString& path, int n) {
+    const Idx1Entry entry = NthIdx1Entry(path, "00dc", n);
+    return entry.field > 0 && QFile::resize(path, entry.ChunkAt());
+}
+
+// Every video chunk of a one-RIFF AVI, and its index entry, named "00db", as
+// writers of uncompressed video name theirs.
+bool NameVideoChunksDb(const QString& path) {
+    AviBytes avi(path);
+    auto& [bytes, chunks, movie, index] = avi;
+    if (chunks.empty() || index < movie) return false;
+    for (const ChunkPlace& chunk : chunks) bytes.replace(chunk.at, 4, "00db");
+    for (qsizetype entry = index + 8; entry + 16 <= bytes.size(); entry += 16)
+        if (bytes.mid(entry, 4) == "00dc") bytes.replace(entry, 4, "00db");
+    return WriteMediaFile(path, bytes);
+}
+
 // Puts value in place of the id (at 0) or size (at 4) of the header of video chunk n.
 bool PatchChunkHeader(const QString& path, int n, int at, quint32 value) {
     const Idx1Entry entry = NthIdx1Entry(path, "00dc", n);
@@ -580,8 +599,10 @@ const std::vector<OddChunkMovie>& OddChunkMovies() {
          20},
         {"ffmpeg's two B-frames, a key frame every 12: a P-frame's chunk zeros, whole", Ffmpegs(12, 0, 24),
          [](const QString& path) { return ZeroVideoChunkData(path, 4, 4); }, 4, 12},
+        // A packed decoder gives each picture a chunk late, so what a refused chunk held cannot be told: the
+        // picture it holds back is lost with the rest, up to the next key picture.
         {"packed, two B-frames: a P-frame's chunk with its packed B-frame junk, whole", Ours(14, 2, true),
-         [](const QString& path) { return JunkAfterTheHeader(path, 7, 0); }, 7, 12},
+         [](const QString& path) { return JunkAfterTheHeader(path, 7, 0); }, 6, 12},
         {"ffmpeg's, no B-frames: the P-frame's chunk just after a key frame zeros, whole", Ffmpegs(6, 0, 12, 0),
          [](const QString& path) { return ZeroVideoChunkData(path, 7, 7); }, 7, 12},
         {"ffmpeg's, no B-frames: the P-frame's chunk just before a key frame junk, whole", Ffmpegs(6, 0, 12, 0),
@@ -612,18 +633,19 @@ const std::vector<OddChunkMovie>& OddChunkMovies() {
          0,
          0},
         // A refused B-frame costs its own place alone: the reference picture the decoder holds shows later than
-        // the chunk would bring it out where it held a reference picture. After a gap in the display times; packed
-        // as [P+B1] [N] [B2], where the B-frame that shows next travels in the next reference picture's chunk.
+        // the chunk would bring it out where it held a reference picture. After a gap in the display times.
         {"ffmpeg's one B-frame, three of every ten frames dropped: the B-frame's chunk before the reference picture "
          "before a gap junk, whole",
          MakeFfmpegMovieWithDroppedFrames, [](const QString& path) { return JunkAfterTheHeader(path, 26, 0); }, 25, 26},
+        // Packed as [P+B1] [N] [B2], the B-frame that shows next travels in the next reference picture's chunk:
+        // a refused lone B-frame is lost with the rest up to the next key picture, as any packed chunk is.
         {"packed as [P+B1] [N] [B2], two B-frames: a lone B-frame's chunk junk, whole",
          MakePackedMovieWithNotCodedFirst,
          [](const QString& path) {
              return VopCodingType(VideoChunk(path, 27)) == 2 && VideoChunk(path, 27).size() > 20 &&
                     JunkAfterTheHeader(path, 27, 0);
          },
-         26, 27},
+         26, 30},
         {"ffmpeg's two B-frames, a key frame every 12: both B-frames' chunks of a pair junk, whole", Ffmpegs(12, 0, 24),
          [](const QString& path) { return JunkAfterTheHeader(path, 5, 0) && JunkAfterTheHeader(path, 6, 0); }, 4, 6},
         {"ffmpeg's one B-frame, a key frame every 12: two B-frames' chunks junk, whole, a reference picture's between",
@@ -685,6 +707,28 @@ const std::vector<OddChunkMovie>& OddChunkMovies() {
          0, 0},
         {"ffmpeg's two B-frames, a key frame every 12: a P-frame's chunk header of another id", Ffmpegs(12, 0, 24),
          [](const QString& path) { return PatchChunkHeader(path, 4, 0, FourCC("00xx")); }, 4, 12},
+        // Data that end inside a B-frame run leave the place of the picture held back unknown: it is lost, and
+        // every place after the last picture given, told as past the data.
+        {"ffmpeg's two B-frames, a key frame every 12: the file cut short between the B-frames after a P-frame",
+         Ffmpegs(12, 0, 24),
+         [](const QString& path) { return CutBeforeVideoChunk(path, 15); },
+         14,
+         24,
+         {},
+         15},
+        // The reference picture held at a refused chunk shows earlier by its display time, tied to places by the
+        // key picture given before it, than the chunk would bring it out (a dropped frame put in between): what
+        // the chunk held is unknown, and the picture held is not had.
+        {"ffmpeg's two B-frames, a key frame every 12: a P-frame's chunk junk, whole, a dropped frame before it",
+         With(Ffmpegs(12, 0, 36), {{14, {}}}), [](const QString& path) { return JunkAfterTheHeader(path, 17, 0); }, 16,
+         25},
+        // Past the index the movie lists are read on for chunks named "db" too; a loss there is not the data's end.
+        {"ffmpeg's two B-frames with 22,050 Hz sound, its chunks named db: the idx1 cut to its first half",
+         [](const QString& path) { return Ffmpegs(12, 22050, 60)(path) && NameVideoChunksDb(path); }, CutIdx1ToHalf, 0,
+         0},
+        {"packed, two B-frames, a key frame every 12: the idx1 cut to its first half, a chunk past it junk",
+         Ours(36, 2, true, false, 12),
+         [](const QString& path) { return JunkAfterTheHeader(path, 25, 0) && CutIdx1ToHalf(path); }, 24, 36},
         {"ffmpeg's two B-frames, a key frame every 12: a P-frame's chunk header of half its size", Ffmpegs(12, 0, 24),
          [](const QString& path) { return PatchChunkHeader(path, 4, 4, quint32(VideoChunk(path, 4).size() / 2)); }, 4,
          12},

@@ -5,6 +5,7 @@
 // found in a file.
 
 #include <functional>
+#include <limits>
 #include <QByteArray>
 #include <QString>
 #include <QtGlobal>
@@ -119,6 +120,9 @@ struct OddChunkMovie {
     int lostTo = 0;
     // Positions apart from those whose pictures cannot be had either.
     std::vector<int> alsoLost = {};
+    // The first position whose chunk the file's data, cut short, do not hold,
+    // which the reader tells (EndsBefore); none where the data end whole.
+    int dataEndsBefore = std::numeric_limits<int>::max();
 };
 const std::vector<OddChunkMovie>& OddChunkMovies();
 // A refused chunk in ffmpeg's moving pattern, whose P-frames code changes all

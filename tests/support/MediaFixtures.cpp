@@ -524,20 +524,16 @@ bool MakeFfmpegMovie(const QString& path, const FfmpegMovie& movie) {
             {"-f",   "lavfi",      "-i",  QString("sine=sample_rate=%1:duration=%2").arg(movie.soundRate).arg(seconds),
              "-c:a", "libmp3lame", "-ar", QString::number(movie.soundRate)};
     if (movie.closedGroups) arguments += {"-flags", "+cgop"};
-    arguments += {"-frames:v",
-                  QString::number(movie.frames),
-                  "-c:v",
-                  "mpeg4",
-                  "-vtag",
-                  "DIVX",
-                  "-g",
-                  QString::number(movie.keyInterval),
-                  "-bf",
-                  QString::number(movie.bFrames),
-                  "-sc_threshold",
-                  "1000000000",
-                  "-q:v",
-                  "2"};
+    arguments += {"-frames:v", QString::number(movie.frames), "-c:v", movie.codec, "-q:v", "2"};
+    if (movie.codec == "mpeg4")
+        arguments += {"-vtag",
+                      "DIVX",
+                      "-g",
+                      QString::number(movie.keyInterval),
+                      "-bf",
+                      QString::number(movie.bFrames),
+                      "-sc_threshold",
+                      "1000000000"};
     // Many tests of a binary make the same movie: ffmpeg makes each once, and
     // later ones are copies of its bytes (the name's suffix chooses the format).
     static std::mutex madeLock;

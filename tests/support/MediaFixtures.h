@@ -124,6 +124,9 @@ struct FfmpegMovie {
     int soundRate = 0;   // 0: no sound
     bool moving = false;
     bool closedGroups = false;
+    // The video codec: "mpeg4" (tagged "DIVX", with the groups and B-frames
+    // above), or an intra-only one, "mjpeg" or "png", every frame a key frame.
+    QString codec = "mpeg4";
     // Of every ten frames the last droppedOfTen are dropped before encoding,
     // the others keeping their times: the display times jump, and the muxer
     // fills the places of the dropped frames with empty chunks.

@@ -3,10 +3,15 @@
 #include "platform/aviframes.h"
 #include "platform/dialogs.h"
 #include "platform/gdi.h"
+#include "platform/memory.h"
 #include "services/LangDoc.h"
 
 ChapterFrames::ChapterFrames() = default;
-ChapterFrames::~ChapterFrames() = default;
+// The decoder closed, what it kept in the allocator's arenas goes back to the system.
+ChapterFrames::~ChapterFrames() {
+    decoder_.reset();
+    GiveBackFreedMemory();
+}
 
 void ChapterFrames::UseTitle(const QString& entry, const QString& movie) {
     if (entry == entry_ && movie == movie_) {

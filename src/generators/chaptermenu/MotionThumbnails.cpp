@@ -4,6 +4,7 @@
 #include "generators/chaptermenu/SparePictures.h"
 #include "platform/aviframes.h"
 #include "platform/madeahead.h"
+#include "platform/memory.h"
 
 #include <algorithm>
 #include <deque>
@@ -172,7 +173,12 @@ MotionThumbnails::MotionThumbnails(ChapterFrames& frames, const QList<Chapter>& 
     Start();
 }
 
-MotionThumbnails::~MotionThumbnails() = default;
+// The page is done: its decoders closed, their threads ended, the memory
+// they kept in the allocator's arenas goes back to the system.
+MotionThumbnails::~MotionThumbnails() {
+    groups_.clear();
+    GiveBackFreedMemory();
+}
 
 // Chapters by their starts join the group before them while what all the
 // groups would hold ahead fits the budget: the groups read side by side, so
