@@ -243,7 +243,8 @@ TEST_F(SharedWorkFolderTest, TheBuildWorksInAFolderTheProgramMadeThatOnlyItsUser
              ASSERT_EQ(::chown(QFile::encodeName(Tmp()).constData(), kOtherAccount, kOtherAccount), 0);
          },
          Place::Own, kNotMade, WorkFolderCase::Superuser},
-        {"the program folder read-only, the DivX file going elsewhere", readOnlyProgramFolder, Place::Own, SystemErrorText(EACCES) + "\nTo build there again, make the program folder writable by you.",
+        {"the program folder read-only, the DivX file going elsewhere", readOnlyProgramFolder, Place::Own,
+         SystemErrorText(EACCES) + "\nTo build there again, make the program folder writable by you.",
          WorkFolderCase::NotTheSuperuser},
         {"the program folder read-only, tmp the work folder earlier versions shared",
          [&] {

@@ -178,12 +178,20 @@ TEST_F(FileLoad, ObjectIdsThatOneSaveWouldMakeOneAreRefusedAndOthersSaveToAFileT
         const char* refused;        // the two objectIDs the refusal names; none where the file loads
         const char* saved[2] = {};  // as the saved file writes them, where it loads
     } cases[] = {
-        {" 7", "7", "\" 7\"\n\"7\""},      {"7", "7 ", "\"7\"\n\"7 \""},     {"&#32;7", "7", "\" 7\"\n\"7\""},
+        {" 7", "7", "\" 7\"\n\"7\""},
+        {"7", "7 ", "\"7\"\n\"7 \""},
+        {"&#32;7", "7", "\" 7\"\n\"7\""},
         {"\r7", "7", "\" 7\"\n\"7\""},  // a carriage return, which the parser reads as a blank
-        {" 7", "7 ", "\" 7\"\n\"7 \""},    {" 07", "07", "\" 07\"\n\"07\""}, {"07", "7", nullptr, {"07", "7"}},
-        {"+7", "7", nullptr, {"+7", "7"}}, {" 7", "8", nullptr, {"7", "8"}}, {"&#9;7", "7", nullptr, {"&#09;7", "7"}},
-        {"7", " 7' objectID='17", nullptr, {"7", "17"}},  {" 7' objectID='17", "7", nullptr, {"17", "7"}},
-        {" 7", "7' objectID='17", nullptr, {"7", "17"}},  {"17' objectID=' 7", "7", "\" 7\"\n\"7\""},
+        {" 7", "7 ", "\" 7\"\n\"7 \""},
+        {" 07", "07", "\" 07\"\n\"07\""},
+        {"07", "7", nullptr, {"07", "7"}},
+        {"+7", "7", nullptr, {"+7", "7"}},
+        {" 7", "8", nullptr, {"7", "8"}},
+        {"&#9;7", "7", nullptr, {"&#09;7", "7"}},
+        {"7", " 7' objectID='17", nullptr, {"7", "17"}},
+        {" 7' objectID='17", "7", nullptr, {"17", "7"}},
+        {" 7", "7' objectID='17", nullptr, {"7", "17"}},
+        {"17' objectID=' 7", "7", "\" 7\"\n\"7\""},
     };
     const QString saved = TestProgramFolder() + "/saved.xml";
     for (const auto& c : cases) {
@@ -379,12 +387,14 @@ TEST_F(StringLoad, AnElementsLastObjectIdAloneCountsInTheBlanksCheck) {
     Dialogs().ExpectMessage(
         "These objectIDs differ only in blanks at their ends, which a saved project leaves out, so that both would "
         "become one. Nothing was loaded.\n\"19\"\n\" 19\"");
-    EXPECT_FALSE(LoadXmlStringToTree("<DivXMediaMenu objectID='40'><ButtonMenu objectID='19 ' objectID=' 19'/>"
-                                     "</DivXMediaMenu>",
-                                     Tree(), Tree().Find("k17"), tvwChild));
+    EXPECT_FALSE(
+        LoadXmlStringToTree("<DivXMediaMenu objectID='40'><ButtonMenu objectID='19 ' objectID=' 19'/>"
+                            "</DivXMediaMenu>",
+                            Tree(), Tree().Find("k17"), tvwChild));
     Dialogs().VerifyAllShown();
     EXPECT_EQ(Outline(Tree()), before);
-    ASSERT_TRUE(LoadXmlStringToTree("<ButtonMenu objectID=' 19' objectID='40'/>", Tree(), Tree().Find("k17"), tvwChild));
+    ASSERT_TRUE(
+        LoadXmlStringToTree("<ButtonMenu objectID=' 19' objectID='40'/>", Tree(), Tree().Find("k17"), tvwChild));
     EXPECT_NE(Tree().Find("k40"), nullptr);
 }
 
