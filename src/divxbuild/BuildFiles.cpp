@@ -410,12 +410,10 @@ QString ToldOfEarlierWorkFolder(const QString& own) {
         ReadRegularFile(JoinPath(own, kToldOfEarlierName), kTextLinesCeiling).value_or(QByteArray()));
 }
 
-// Keeps told as the note, or takes the note away where told is empty.
+// Keeps told as the note. A note left from a folder taken back since is never
+// read again, so none is removed by its name.
 void KeepToldOfEarlierWorkFolder(const QString& own, const QString& told) {
-    const QString note = JoinPath(own, kToldOfEarlierName);
-    if (told.isEmpty()) QFile::remove(note);
-    else
-        ReplaceFile(note, told.toUtf8());
+    ReplaceFile(JoinPath(own, kToldOfEarlierName), told.toUtf8());
 }
 
 // Takes the account's earlier work folder back, and tells what was done with
@@ -427,7 +425,7 @@ void TakeBackAndTell(bool owner, const OwnFolder* notTmp, const OwnFolder& own) 
     if (const std::optional<TakenBack> takenBack = TakeBackEarlierWorkFolder();
         takenBack && takenBack->told != ToldOfEarlierWorkFolder(own.path)) {
         earlier = takenBack->told;
-        KeepToldOfEarlierWorkFolder(own.path, takenBack->markStays ? takenBack->told : QString());
+        if (takenBack->markStays) KeepToldOfEarlierWorkFolder(own.path, takenBack->told);
     }
     // Where "tmp" is the work folder the accounts shared with earlier
     // versions, the owner is told of it and of its own earlier folder there at
