@@ -96,16 +96,31 @@ InputContext OpenedInput(const QString& path) {
     return InputContext(context);
 }
 
+// The first bytes of the stream's first packet as FFmpeg's reader gives it,
+// where its stream headers lie; empty where it gives none.
+QByteArray FirstPacketHead(AVFormatContext& input, int stream) {
+    constexpr int kHeadBytes = 1024;
+    const PacketPointer packet(av_packet_alloc());
+    while (packet && av_read_frame(&input, packet.get()) >= 0) {
+        if (packet->stream_index == stream)
+            return QByteArray(reinterpret_cast<const char*>(packet->data), std::min(packet->size, kHeadBytes));
+        av_packet_unref(packet.get());
+    }
+    return {};
+}
+
 // FFmpeg's parameters of stream of the file at path, which its decoder is made
-// by; none where FFmpeg's reader does not read it as a video stream. The
-// reader is closed with the index it read.
-CodecParameters VideoParameters(const QString& path, int stream) {
+// by, and, where head is given, the head of its first packet; none where
+// FFmpeg's reader does not read it as a video stream. The reader is closed
+// with the index it read.
+CodecParameters VideoParameters(const QString& path, int stream, QByteArray* head) {
     const InputContext input = OpenedInput(path);
     if (!input || uint32_t(stream) >= input->nb_streams) return nullptr;
     const AVCodecParameters& read = *input->streams[stream]->codecpar;
     CodecParameters parameters(avcodec_parameters_alloc());
     if (read.codec_type != AVMEDIA_TYPE_VIDEO || !parameters || avcodec_parameters_copy(parameters.get(), &read) < 0)
         return nullptr;
+    if (head) *head = FirstPacketHead(*input, stream);
     return parameters;
 }
 
@@ -116,6 +131,7 @@ struct AviFrameDecoder::Movie {
     std::unique_ptr<const AviFile> file;
     CodecParameters parameters;
     bool endsInsideItsParts = false;  // the file cut short
+    QByteArray firstHead;             // without an index, the head of the stream's first packet
 };
 
 std::unique_ptr<AviFrameDecoder> AviFrameDecoder::Open(const QString& path, int streamIndex, int width, int height) {
@@ -131,7 +147,8 @@ std::unique_ptr<AviFrameDecoder> AviFrameDecoder::Open(std::unique_ptr<AviFile> 
     auto movie = std::make_shared<Movie>();
     movie->path = path;
     movie->file = std::move(file);
-    movie->parameters = VideoParameters(path, streamIndex);
+    const bool indexed = !movie->file->ChunkPlaces(streamIndex).empty();
+    movie->parameters = VideoParameters(path, streamIndex, indexed ? nullptr : &movie->firstHead);
     if (!movie->parameters) return nullptr;
     if (RegularFile data(path); data.open(QIODevice::ReadOnly)) movie->endsInsideItsParts = EndsInsideItsParts(data);
     return Made(std::move(movie), streamIndex, width, height, memory);
@@ -156,7 +173,7 @@ std::unique_ptr<AviFrameDecoder> AviFrameDecoder::Made(std::shared_ptr<const Mov
     // The stream has a decoder; the first frame asked makes its own.
     if (!decoder->NewDecoder()) return nullptr;
     decoder->tellsTypes_ = decoder->Indexed() && decoder->TellsPictureTypes();
-    decoder->packedBFrames_ = decoder->Indexed() && decoder->PacksBFrames();
+    decoder->packedBFrames_ = decoder->PacksBFrames();
     return decoder;
 }
 
@@ -167,7 +184,8 @@ std::unique_ptr<AviFrameDecoder> AviFrameDecoder::Made(std::shared_ptr<const Mov
 bool AviFrameDecoder::PacksBFrames() {
     const AVCodecParameters& parameters = *movie_->parameters;
     QByteArray headers(reinterpret_cast<const char*>(parameters.extradata), parameters.extradata_size);
-    if (const PacketPointer head = HeadOf(File().ChunkPlaces(stream_).front()))
+    if (!Indexed()) headers += movie_->firstHead;
+    else if (const PacketPointer head = HeadOf(File().ChunkPlaces(stream_).front()))
         headers += QByteArrayView(head->data, head->size);
     constexpr char kStartCode[] = {0, 0, 1}, kUserData[] = {0, 0, 1, char(0xB2)};
     const QByteArrayView startCode(kStartCode, 3), userData(kUserData, 4);
@@ -657,12 +675,13 @@ int64_t AviFrameDecoder::Frames(int64_t time) const {
 // travel in the next chunk): nothing is had from it up to the next key picture.
 void AviFrameDecoder::Decode(const AVPacket& packet, int64_t chunk) {
     const bool placeholder = packet.size <= kMostPlaceholderBytes;
-    if (packedBFrames_ && !placeholder && LostItsFirstPicture(packet)) {
+    const bool losesOnPacked = packedBFrames_ && !now_.awaitingKey;
+    if (losesOnPacked && !placeholder && LostItsFirstPicture(packet)) {
         Lose(chunk, false);
         return;
     }
     if (avcodec_send_packet(now_.decoder.get(), &packet) < 0) {
-        if (placeholder && !IsKeyFrame(chunk)) return;
+        if ((placeholder && !IsKeyFrame(chunk)) || now_.awaitingKey) return;
         if (packedBFrames_) Lose(chunk, false);
         else
             LoseChunk(chunk);
@@ -670,7 +689,7 @@ void AviFrameDecoder::Decode(const AVPacket& packet, int64_t chunk) {
     }
     const bool gaveAny = now_.firstAt.has_value();
     const Received received = Receive();
-    if (packedBFrames_ && (received.damaged || (received.pictures == 0 && gaveAny && !placeholder))) Lose(chunk, false);
+    if (losesOnPacked && (received.damaged || (received.pictures == 0 && gaveAny && !placeholder))) Lose(chunk, false);
 }
 
 // Whether chunk is a key frame's as the index marks it, whatever its data
@@ -811,6 +830,7 @@ void AviFrameDecoder::Give(FramePointer picture, int64_t at, bool byPacket, int6
     const bool intra = picture->pict_type == AV_PICTURE_TYPE_I;
     const bool bidirectional = picture->pict_type == AV_PICTURE_TYPE_B;
     const bool whole = !IsDamagedPicture(*picture) && (intra || now_.referenceWhole);
+    if (intra && whole) now_.awaitingKey = false;
     if (!bidirectional) {
         for (auto shown = now_.given.rbegin(); shown != now_.given.rend() && shown->bidirectional; ++shown) {
             shown->whole = shown->whole && whole;
@@ -867,6 +887,7 @@ void AviFrameDecoder::Lose(int64_t chunk, bool heldShows) {
     now_.referenceWhole = false;
     const bool indexed = Indexed();
     if (!indexed) now_.decoder = NewDecoder();
+    now_.awaitingKey = !indexed;
     now_.ended = indexed || !now_.decoder;
 }
 
