@@ -293,7 +293,8 @@ int Change(uint8_t a) { return a == 0 ? 1 : int(int8_t(a)); }
 // the file is. An index entry's size, its key flag and the index's end cost
 // nothing: each chunk's own header says how long it is, the pictures say
 // which are key pictures, and the movie list holds the chunks past the
-// index's end.
+// index's end, but for an index that ends in an entry pointing beside its
+// chunk, past which the movie list cannot be read on.
 class DamagedMovie {
 public:
     explicit DamagedMovie(const NumberedMovie& movie) : movie_(movie), bytes_(movie.bytes), entries_(movie.entries) {}
@@ -329,6 +330,7 @@ public:
             if (entry < 0) break;
             PutU32(bytes_, entry + 8, quint32(int64_t(U32(bytes_, entry + 8)) + Change(a)));
             unreadable_.push_back(chunk);
+            astray_.push_back(chunk);
             break;
         case Damage::EntrySize:
             if (entry >= 0)
@@ -378,6 +380,11 @@ public:
                  ++refused)
                 Refuse(costs, refused);
         }
+        // Past an index whose last entry points beside its chunk, no chunk can be placed.
+        const size_t indexed = entries_.size();
+        if (indexed > 0 && indexed < movie_.chunks.size() &&
+            std::find(astray_.begin(), astray_.end(), indexed - 1) != astray_.end())
+            for (size_t refused = indexed - 1; refused < movie_.chunks.size(); ++refused) Refuse(costs, refused);
         costs.truncate(std::min(costs.size(), cut_));
         return costs;
     }
@@ -425,6 +432,7 @@ private:
     std::vector<qsizetype> entries_;
     std::vector<size_t> refused_;
     std::vector<size_t> unreadable_;
+    std::vector<size_t> astray_;  // chunks whose index entry points beside them
     qsizetype cut_ = std::numeric_limits<qsizetype>::max();
     bool silent_ = false;
 };

@@ -386,19 +386,28 @@ std::optional<uint32_t> FourCCAt(QIODevice& file, uint64_t position) {
     return qFromLittleEndian<quint32>(type);
 }
 
+// Whether id names a chunk of stream by its number, and of a kind no stream's
+// chunk has: its id damaged.
+bool IsDamagedChunkOf(uint32_t id, int stream) {
+    const uint32_t kind = id >> 16;
+    const uint32_t known[] = {FourCC("00dc"), FourCC("00db"), FourCC("00pc"), FourCC("00wb"), FourCC("00tx")};
+    return StreamNumber(id) == stream &&
+           std::none_of(std::begin(known), std::end(known), [kind](uint32_t each) { return kind == each >> 16; });
+}
+
+}  // namespace
+
 bool IsDataChunkOf(uint32_t id, int stream) {
     const uint32_t kind = id >> 16;
     return StreamNumber(id) == stream && (kind == (FourCC("00dc") >> 16) || kind == (FourCC("00db") >> 16));
 }
-
-}  // namespace
 
 std::optional<AviChunkHeader> NextChunkOfStream(QIODevice& file, uint64_t position, int stream, bool* endsWhole) {
     for (;;) {
         const std::optional<AviChunkHeader> chunk = ChunkHeaderAt(file, position);
         if (endsWhole) *endsWhole = !chunk && position >= uint64_t(file.size());
         if (!chunk) return std::nullopt;
-        if (IsDataChunkOf(chunk->id, stream)) return chunk;
+        if (IsDataChunkOf(chunk->id, stream) || IsDamagedChunkOf(chunk->id, stream)) return chunk;
         // A list or part the movie's chunks lie in is walked into, any other chunk passed.
         if (chunk->id == FourCC("LIST") || chunk->id == FourCC("RIFF")) {
             const std::optional<uint32_t> type = FourCCAt(file, position + 8);

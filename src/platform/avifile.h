@@ -105,13 +105,17 @@ Idx1Base FindIdx1Base(std::span<const char> entries, uint64_t movie,
 // size that the file holds; nothing where there is none.
 std::optional<AviChunkHeader> ChunkHeaderAt(QIODevice& file, uint64_t position);
 
-// The first chunk of stream's data (an id of its number and "dc" or "db") that
-// the file holds at or after position, found as a reader without an index
-// finds it: walking the chunk headers in file order, into "RIFF" "AVIX" parts
-// and "LIST" "movi" and "rec " lists, past every other chunk. Nothing where the
-// file ends first, or the walk meets bytes that are no chunk's header, or a
-// chunk that runs past the file's end; then, with endsWhole, whether it was
-// the file's end, right after a chunk.
+// Whether id names a chunk of stream's data: its number and "dc" or "db".
+bool IsDataChunkOf(uint32_t id, int stream);
+
+// The first chunk of stream's data that the file holds at or after position,
+// or one of its number whose kind no stream's chunk has (its id damaged, so
+// that what it held is lost, not its place), found as a reader without an
+// index finds it: walking the chunk headers in file order, into "RIFF" "AVIX"
+// parts and "LIST" "movi" and "rec " lists, past every other chunk. Nothing
+// where the file ends first, or the walk meets bytes that are no chunk's
+// header, or a chunk that runs past the file's end; then, with endsWhole,
+// whether it was the file's end, right after a chunk.
 std::optional<AviChunkHeader> NextChunkOfStream(QIODevice& file, uint64_t position, int stream,
                                                 bool* endsWhole = nullptr);
 

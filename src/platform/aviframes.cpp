@@ -280,13 +280,13 @@ bool AviFrameDecoder::LacksAllFrom(int64_t first, int64_t last) {
 }
 
 // Reading to position stopped short of it only where nothing more could be
-// read: the index names no chunk for it, nor did the walk of the movie lists
-// past the index find one (which reading to it went on to), and the data end
-// early.
+// read: reading ended, the index names no chunk for it, nor did the walk of
+// the movie lists past the index find one (which reading to it went on to),
+// and the data end early.
 bool AviFrameDecoder::EndsBefore(int64_t position) const {
     const int64_t chunk = position - File().StreamInfo(stream_).start;
     const size_t held = File().ChunkPlaces(stream_).size() + pastIndex_.places.size();
-    return now_.readTo < position && (chunk < 0 || size_t(chunk) >= held) && DataEndEarly();
+    return now_.ended && now_.readTo < position && (chunk < 0 || size_t(chunk) >= held) && DataEndEarly();
 }
 
 // Whether the stream's data end before the file does, where they should not:
@@ -467,7 +467,10 @@ std::optional<AviFrameDecoder::Chunk> AviFrameDecoder::ReadIndexed(int64_t numbe
     const bool indexed = size_t(n) < places.size();
     const bool again = indexed && number > now_.from && place->data == places[size_t(n) - 1].data;
     if (!chunk.packet || again) return chunk;
-    const std::optional<uint32_t> size = indexed ? SizeToRead(size_t(n)) : place->size;
+    // Past the index, a chunk whose id is damaged is lost, not its place.
+    const std::optional<uint32_t> size = indexed                             ? SizeToRead(size_t(n))
+                                         : IsDataChunkOf(place->id, stream_) ? std::optional(place->size)
+                                                                             : std::nullopt;
     if (size == 0u) return chunk;
     const bool read = size && data_->seek(qint64(place->data)) && av_new_packet(chunk.packet.get(), int(*size)) >= 0 &&
                       data_->ReadFully(reinterpret_cast<char*>(chunk.packet->data), *size) == *size;
@@ -516,19 +519,17 @@ std::optional<AviChunkPlace> AviFrameDecoder::PlaceOf(int64_t n) {
 }
 
 // Walks the movie lists past the index's last entry until count chunks more
-// of the stream are known, or the walk ends. It goes on after the last chunk
-// the index names that the file holds where it says.
+// of the stream are known, or the walk ends. It goes on after the chunk the
+// last entry names; where no chunk lies there, what lies past the index
+// cannot be placed (the chunks of damaged entries before it would be taken
+// for those after them) and the walk ends at once.
 void AviFrameDecoder::WalkPastIndex(size_t count) {
     const std::span<const AviChunkPlace> places = File().ChunkPlaces(stream_);
     if (pastIndex_.next == 0) {
-        auto last = places.rbegin();
-        for (; last != places.rend(); ++last)
-            if (const std::optional<AviChunkHeader> header = ChunkHeaderAt(*data_, last->data - 8);
-                header && header->id == last->id && header->size == last->size)
-                break;
-        if (last == places.rend()) pastIndex_.ended = true;
+        const std::optional<uint64_t> end = EndOfChunkAt(places.back());
+        if (!end) pastIndex_.ended = true;
         else
-            pastIndex_.next = last->data + last->size + (last->size & 1);
+            pastIndex_.next = *end;
     }
     while (!pastIndex_.ended && pastIndex_.places.size() <= count) {
         const std::optional<AviChunkHeader> found =
@@ -538,12 +539,28 @@ void AviFrameDecoder::WalkPastIndex(size_t count) {
             break;
         }
         const AviChunkPlace place{found->at + 8, found->size, found->id};
-        if (IntraOnly(*movie_->parameters) ? place.size > kMostPlaceholderBytes
-                                           : HeadPictureType(place) == AV_PICTURE_TYPE_I)
+        if (IsDataChunkOf(place.id, stream_) &&
+            (IntraOnly(*movie_->parameters) ? place.size > kMostPlaceholderBytes
+                                            : HeadPictureType(place) == AV_PICTURE_TYPE_I))
             pastIndex_.keys.push_back(int64_t(places.size() + pastIndex_.places.size()));
         pastIndex_.places.push_back(place);
         pastIndex_.next = place.data + place.size + (place.size & 1);
     }
+}
+
+// Where the chunk whose data the index names at place ends: a chunk of its
+// stream's number must lie there, and a chunk header or the file's end follow
+// it as its own header says or, where that size is damaged, as the entry
+// says. Nothing where neither holds.
+std::optional<uint64_t> AviFrameDecoder::EndOfChunkAt(const AviChunkPlace& place) {
+    constexpr uint32_t kStreamNumber = 0xFFFF;  // an id's first two characters
+    const std::optional<AviChunkHeader> header = place.data >= 8 ? ChunkHeaderAt(*data_, place.data - 8) : std::nullopt;
+    if (!header || (header->id & kStreamNumber) != (place.id & kStreamNumber)) return std::nullopt;
+    for (const uint32_t size : {header->size, place.size}) {
+        const uint64_t end = place.data + size + (size & 1);
+        if (end >= uint64_t(data_->size()) || ChunkHeaderAt(*data_, end)) return end;
+    }
+    return std::nullopt;
 }
 
 // The key frame a decoding for position starts at: the last at or before it

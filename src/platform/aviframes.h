@@ -247,6 +247,7 @@ private:
     bool EndsWhole(size_t n, uint32_t size);
     std::optional<AviChunkPlace> PlaceOf(int64_t n);
     void WalkPastIndex(size_t count);
+    std::optional<uint64_t> EndOfChunkAt(const AviChunkPlace& place);
     int64_t KeyFrameAtOrBefore(int64_t position);
     bool HoldsKeyPicture(int64_t chunk);
     PacketPointer HeadOf(const AviChunkPlace& place);

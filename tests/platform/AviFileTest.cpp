@@ -854,6 +854,8 @@ void ExpectFfmpegsPictureAtEveryPosition(const std::vector<OddChunkMovie>& movie
         for (int position = 0; position < length; ++position) {
             const auto fresh = AviFrameDecoder::Open(movie, 0, size.width(), size.height());
             ASSERT_TRUE(fresh);
+            // Nothing read yet, nothing is known to end.
+            EXPECT_FALSE(fresh->EndsBefore(position)) << "before reading " << position;
             expectAt(*fresh, position, "fresh");
         }
         std::mt19937 random(11);

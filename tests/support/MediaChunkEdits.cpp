@@ -427,6 +427,19 @@ bool PatchChunkHeader(const QString& path, int n, int at, quint32 value) {
     return entry.field > 0 && PatchFileUint32(path, entry.ChunkAt() + at, value);
 }
 
+// The last video entry of the idx1, counted as NthIdx1Entry counts them; -1 where there is none.
+int LastVideoEntry(const QString& path) {
+    int n = 0;
+    while (NthIdx1Entry(path, "00dc", n).field > 0) ++n;
+    return n - 1;
+}
+
+// Moves the offset of the idx1's video entry n by more bytes, its chunk where it was.
+bool MoveIdx1Entry(const QString& path, int n, quint32 more) {
+    const Idx1Entry entry = NthIdx1Entry(path, "00dc", n);
+    return entry.field > 0 && PatchFileUint32(path, entry.field, entry.offset + more);
+}
+
 }  // namespace
 
 QByteArray VideoChunk(const QString& path, int n) {
@@ -740,6 +753,32 @@ const std::vector<OddChunkMovie>& OddChunkMovies() {
         {"ffmpeg's two B-frames, a key frame every 12: a P-frame's chunk header of half its size", Ffmpegs(12, 0, 24),
          [](const QString& path) { return PatchChunkHeader(path, 4, 4, quint32(VideoChunk(path, 4).size() / 2)); }, 4,
          12},
+        {"ffmpeg's two B-frames with 22,050 Hz sound: a P-frame's chunk header 2 bytes longer than its chunk",
+         Ffmpegs(12, 22050, 24),
+         [](const QString& path) {
+             const int n = PFrameBeforeAnotherStream(path);
+             return PatchChunkHeader(path, n, 4, quint32(VideoChunk(path, n).size() + 2));
+         },
+         5, 13},
+        // Past a short index the walk goes on after the chunk its last entry names, where one lies there; a chunk
+        // of the stream's number whose id is damaged loses what it held, not its place.
+        {"ffmpeg's two B-frames with 22,050 Hz sound: the idx1 cut to its first half, its last entry 2 bytes long",
+         Ffmpegs(12, 22050, 60),
+         [](const QString& path) { return CutIdx1ToHalf(path) && GrowIdx1EntrySize(path, LastVideoEntry(path), 2); }, 0,
+         0},
+        {"ffmpeg's two B-frames, a key frame every 12: the idx1 cut to its first half, a P-frame's chunk past it "
+         "of another id",
+         Ffmpegs(12, 0, 48),
+         [](const QString& path) { return PatchChunkHeader(path, 28, 0, FourCC("00xx")) && CutIdx1ToHalf(path); }, 28,
+         36},
+        // Where the last entry names no chunk, what lies past the index cannot be placed: it is told as data lost.
+        {"ffmpeg's two B-frames with 22,050 Hz sound: the idx1 cut to its first half, its last entry 2 bytes astray",
+         Ffmpegs(12, 22050, 60),
+         [](const QString& path) { return CutIdx1ToHalf(path) && MoveIdx1Entry(path, LastVideoEntry(path), 2); },
+         29,
+         61,
+         {},
+         31},
     };
     return movies;
 }
