@@ -67,6 +67,27 @@ bool LostItsFirstPicture(const AVPacket& packet) {
     return first < 0 || (first > 0 && first + 3 < data.size() && uint8_t(data[first + 3]) == kPicture);
 }
 
+// The key frames whose headers are read where the first's may be spoilt.
+constexpr int kKeyFramesAsked = 4;
+
+// Whether the user data in an MPEG-4 stream's headers say its B-frames are
+// packed: "DivX", version, "Build" or "b", build, and "p" for packed. Nothing
+// where the headers hold no such user data.
+std::optional<bool> PackedByUserData(QByteArrayView headers) {
+    constexpr char kStartCode[] = {0, 0, 1}, kUserData[] = {0, 0, 1, char(0xB2)};
+    const QByteArrayView startCode(kStartCode, 3), userData(kUserData, 4);
+    for (qsizetype at = headers.indexOf(userData); at >= 0; at = headers.indexOf(userData, at + 4)) {
+        const qsizetype end = headers.indexOf(startCode, at + 4);
+        const QByteArray text = headers.sliced(at + 4, (end < 0 ? headers.size() : end) - at - 4).toByteArray();
+        int version = 0, build = 0;
+        char last = 0;
+        int read = std::sscanf(text.constData(), "DivX%dBuild%d%c", &version, &build, &last);
+        if (read < 2) read = std::sscanf(text.constData(), "DivX%db%d%c", &version, &build, &last);
+        if (read >= 2) return read == 3 && last == 'p';
+    }
+    return std::nullopt;
+}
+
 // A parser of the stream's headers into parser and context, giving the
 // display time of each whole picture in the unit of kParserTimesPerSecond;
 // false where the stream's codec has none.
@@ -178,25 +199,24 @@ std::unique_ptr<AviFrameDecoder> AviFrameDecoder::Made(std::shared_ptr<const Mov
 }
 
 // Whether the stream's encoder packs each B-frame into the chunk of the
-// reference picture before it, as its user data in the stream's headers (in
-// the codec's setup or before the first picture) tell the decoder: "DivX",
-// version, "Build" or "b", build, and "p" for packed.
+// reference picture before it, as its user data in the stream's headers tell
+// the decoder: in the codec's setup, or before the first picture, or, where
+// damage spoilt those, of one of the index's first key frames, which repeat
+// the stream's headers.
 bool AviFrameDecoder::PacksBFrames() {
     const AVCodecParameters& parameters = *movie_->parameters;
-    QByteArray headers(reinterpret_cast<const char*>(parameters.extradata), parameters.extradata_size);
-    if (!Indexed()) headers += movie_->firstHead;
-    else if (const PacketPointer head = HeadOf(File().ChunkPlaces(stream_).front()))
-        headers += QByteArrayView(head->data, head->size);
-    constexpr char kStartCode[] = {0, 0, 1}, kUserData[] = {0, 0, 1, char(0xB2)};
-    const QByteArrayView startCode(kStartCode, 3), userData(kUserData, 4);
-    for (qsizetype at = headers.indexOf(userData); at >= 0; at = headers.indexOf(userData, at + 4)) {
-        const qsizetype end = headers.indexOf(startCode, at + 4);
-        const QByteArray text = headers.mid(at + 4, end < 0 ? -1 : end - at - 4);
-        int version = 0, build = 0;
-        char last = 0;
-        int read = std::sscanf(text.constData(), "DivX%dBuild%d%c", &version, &build, &last);
-        if (read < 2) read = std::sscanf(text.constData(), "DivX%db%d%c", &version, &build, &last);
-        if (read >= 2) return read == 3 && last == 'p';
+    const QByteArrayView setup(parameters.extradata, parameters.extradata_size);
+    if (const std::optional<bool> packed = PackedByUserData(setup)) return *packed;
+    if (!Indexed()) return PackedByUserData(movie_->firstHead).value_or(false);
+    const std::span<const AviChunkPlace> places = File().ChunkPlaces(stream_);
+    if (const PacketPointer head = HeadOf(places.front()))
+        if (const std::optional<bool> packed = PackedByUserData({head->data, head->size})) return *packed;
+    const int64_t start = File().StreamInfo(stream_).start;
+    int64_t key = File().FindKeyFrame(stream_, start + 1, AviSearch::NextKey);
+    for (int asked = 0; key >= 0 && asked < kKeyFramesAsked; ++asked) {
+        if (const PacketPointer head = HeadOf(places[size_t(key - start)]))
+            if (const std::optional<bool> packed = PackedByUserData({head->data, head->size})) return *packed;
+        key = File().FindKeyFrame(stream_, key + 1, AviSearch::NextKey);
     }
     return false;
 }
@@ -205,7 +225,6 @@ bool AviFrameDecoder::PacksBFrames() {
 // pictures, as it does of one of the index's first key frames: the parsers of
 // some codecs (MJPEG, PNG) tell none; damage may have spoilt the first.
 bool AviFrameDecoder::TellsPictureTypes() {
-    constexpr int kKeyFramesAsked = 4;
     if (IntraOnly(*movie_->parameters)) return false;
     const int64_t start = File().StreamInfo(stream_).start;
     int64_t key = File().FindKeyFrame(stream_, start, AviSearch::NextKey);

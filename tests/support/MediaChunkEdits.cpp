@@ -742,6 +742,13 @@ const std::vector<OddChunkMovie>& OddChunkMovies() {
         {"packed, two B-frames, a key frame every 12: the idx1 cut to its first half, a chunk past it junk",
          Ours(36, 2, true, false, 12),
          [](const QString& path) { return JunkAfterTheHeader(path, 25, 0) && CutIdx1ToHalf(path); }, 24, 36},
+        // The stream's headers that tell its B-frames packed come again with each key picture.
+        {"packed, two B-frames, a key frame every 12: the first key frame's chunk zeros for its first 63 bytes",
+         Ours(36, 2, true, false, 12),
+         [](const QString& path) {
+             return ReplaceVideoChunk(path, 0, VideoChunk(path, 0).replace(0, 63, QByteArray(63, '\0')));
+         },
+         0, 12},
         // Without an index, FFmpeg's reader gives the chunks; what a packed chunk held is lost all the same.
         {"packed, two B-frames, a key frame every 12: the file cut short, the index gone, a chunk before junk",
          Ours(36, 2, true, false, 12),
