@@ -172,15 +172,15 @@ std::unique_ptr<AviFrameDecoder> AviFrameDecoder::Open(std::unique_ptr<AviFile> 
     movie->parameters = VideoParameters(path, streamIndex, indexed ? nullptr : &movie->firstHead);
     if (!movie->parameters) return nullptr;
     if (RegularFile data(path); data.open(QIODevice::ReadOnly)) movie->endsInsideItsParts = EndsInsideItsParts(data);
-    return Made(std::move(movie), streamIndex, width, height, memory);
+    return Made(std::move(movie), streamIndex, width, height, memory, nullptr);
 }
 
 std::unique_ptr<AviFrameDecoder> AviFrameDecoder::Twin() const {
-    return Made(movie_, stream_, width_, height_, nullptr);
+    return Made(movie_, stream_, width_, height_, nullptr, this);
 }
 
 std::unique_ptr<AviFrameDecoder> AviFrameDecoder::Made(std::shared_ptr<const Movie> movie, int streamIndex, int width,
-                                                       int height, FrameMemory* memory) {
+                                                       int height, FrameMemory* memory, const AviFrameDecoder* twinOf) {
     std::unique_ptr<AviFrameDecoder> decoder(new AviFrameDecoder);
     decoder->movie_ = std::move(movie);
     decoder->stream_ = streamIndex;
@@ -193,8 +193,9 @@ std::unique_ptr<AviFrameDecoder> AviFrameDecoder::Made(std::shared_ptr<const Mov
     }
     // The stream has a decoder; the first frame asked makes its own.
     if (!decoder->NewDecoder()) return nullptr;
-    decoder->tellsTypes_ = decoder->Indexed() && decoder->TellsPictureTypes();
-    decoder->packedBFrames_ = decoder->PacksBFrames();
+    // What the stream's headers tell of it, read once for a movie and its twins.
+    decoder->tellsTypes_ = twinOf ? twinOf->tellsTypes_ : decoder->Indexed() && decoder->TellsPictureTypes();
+    decoder->packedBFrames_ = twinOf ? twinOf->packedBFrames_ : decoder->PacksBFrames();
     return decoder;
 }
 

@@ -227,7 +227,7 @@ private:
 
     AviFrameDecoder() = default;
     static std::unique_ptr<AviFrameDecoder> Made(std::shared_ptr<const Movie> movie, int streamIndex, int width,
-                                                 int height, FrameMemory* memory);
+                                                 int height, FrameMemory* memory, const AviFrameDecoder* twinOf);
     const AviFile& File() const;
     bool Indexed() const;
     const AVFrame* Decoded(int64_t position);
