@@ -294,7 +294,9 @@ int Change(uint8_t a) { return a == 0 ? 1 : int(int8_t(a)); }
 // nothing: each chunk's own header says how long it is, the pictures say
 // which are key pictures, and the movie list holds the chunks past the
 // index's end, but for an index that ends in an entry pointing beside its
-// chunk, past which the movie list cannot be read on.
+// chunk, past which the movie list cannot be read on, and for a chunk past the
+// index (or in a file without one) whose header's size is damaged, past which
+// no chunk can be placed.
 class DamagedMovie {
 public:
     explicit DamagedMovie(const NumberedMovie& movie) : movie_(movie), bytes_(movie.bytes), entries_(movie.entries) {}
@@ -321,6 +323,7 @@ public:
         case Damage::HeaderSize:
             PutU32(bytes_, header + 4, quint32(int64_t(size) + Change(a)));
             unreadable_.push_back(chunk);
+            resized_.push_back(chunk);
             break;
         case Damage::HeaderId:
             Letter(header + 2 + a % 2, b);
@@ -380,11 +383,14 @@ public:
                  ++refused)
                 Refuse(costs, refused);
         }
-        // Past an index whose last entry points beside its chunk, no chunk can be placed.
+        // Past an index whose last entry points beside its chunk, no chunk can be placed; past the index, nor
+        // after a chunk whose header's size is damaged.
         const size_t indexed = entries_.size();
         if (indexed > 0 && indexed < movie_.chunks.size() &&
             std::find(astray_.begin(), astray_.end(), indexed - 1) != astray_.end())
-            for (size_t refused = indexed - 1; refused < movie_.chunks.size(); ++refused) Refuse(costs, refused);
+            RefuseFrom(costs, indexed - 1);
+        for (const size_t chunk : resized_)
+            if (chunk >= indexed) RefuseFrom(costs, chunk);
         costs.truncate(std::min(costs.size(), cut_));
         return costs;
     }
@@ -402,6 +408,10 @@ private:
         if (!Within(at)) return;
         const char letter = char('a' + b % 26);
         bytes_[at] = letter != bytes_[at] ? letter : 'x';
+    }
+
+    void RefuseFrom(QByteArray& costs, size_t first) const {
+        for (size_t chunk = first; chunk < movie_.chunks.size(); ++chunk) Refuse(costs, chunk);
     }
 
     void Refuse(QByteArray& costs, size_t chunk) const {
@@ -432,7 +442,8 @@ private:
     std::vector<qsizetype> entries_;
     std::vector<size_t> refused_;
     std::vector<size_t> unreadable_;
-    std::vector<size_t> astray_;  // chunks whose index entry points beside them
+    std::vector<size_t> astray_;   // chunks whose index entry points beside them
+    std::vector<size_t> resized_;  // chunks whose header's size is damaged
     qsizetype cut_ = std::numeric_limits<qsizetype>::max();
     bool silent_ = false;
 };

@@ -395,6 +395,19 @@ bool IsDamagedChunkOf(uint32_t id, int stream) {
            std::none_of(std::begin(known), std::end(known), [kind](uint32_t each) { return kind == each >> 16; });
 }
 
+// The header of a chunk of stream's data at position whose data the file's
+// end cuts short, some of it there; nothing where there is none.
+std::optional<AviChunkHeader> CutChunkOfStream(QIODevice& file, uint64_t position, int stream) {
+    char header[8];
+    if (position + 8 >= uint64_t(file.size()) || !file.seek(qint64(position)) || ReadFully(file, header, 8) != 8)
+        return std::nullopt;
+    const AviChunkHeader cut{position, qFromLittleEndian<quint32>(header), qFromLittleEndian<quint32>(header + 4)};
+    if (StreamNumber(cut.id) != stream || !IsPrintableId(cut.id)) return std::nullopt;
+    const uint32_t kind = cut.id >> 16;
+    if (kind != FourCC("00dc") >> 16 && kind != FourCC("00db") >> 16) return std::nullopt;
+    return cut;
+}
+
 }  // namespace
 
 bool IsDataChunkOf(uint32_t id, int stream) {
@@ -404,19 +417,19 @@ bool IsDataChunkOf(uint32_t id, int stream) {
 
 std::optional<AviChunkHeader> NextChunkOfStream(QIODevice& file, uint64_t position, int stream, bool* endsWhole) {
     for (;;) {
-        const std::optional<AviChunkHeader> chunk = ChunkHeaderAt(file, position);
-        if (endsWhole) *endsWhole = !chunk && position >= uint64_t(file.size());
-        if (!chunk) return std::nullopt;
-        if (IsDataChunkOf(chunk->id, stream) || IsDamagedChunkOf(chunk->id, stream)) return chunk;
-        // A list or part the movie's chunks lie in is walked into, any other chunk passed.
-        if (chunk->id == FourCC("LIST") || chunk->id == FourCC("RIFF")) {
+        // A list or part the movie's chunks lie in is walked into, though the
+        // file is cut short inside it; any other chunk passed.
+        if (const std::optional<uint32_t> id = FourCCAt(file, position); id == FourCC("LIST") || id == FourCC("RIFF")) {
             const std::optional<uint32_t> type = FourCCAt(file, position + 8);
-            if (!type) return std::nullopt;
-            if (*type == FourCC("movi") || *type == FourCC("rec ") || *type == FourCC("AVIX")) {
+            if (type == FourCC("movi") || type == FourCC("rec ") || type == FourCC("AVIX")) {
                 position += 12;
                 continue;
             }
         }
+        const std::optional<AviChunkHeader> chunk = ChunkHeaderAt(file, position);
+        if (endsWhole) *endsWhole = !chunk && position >= uint64_t(file.size());
+        if (!chunk) return CutChunkOfStream(file, position, stream);
+        if (IsDataChunkOf(chunk->id, stream) || IsDamagedChunkOf(chunk->id, stream)) return chunk;
         position = chunk->at + 8 + chunk->size + (chunk->size & 1);
     }
 }

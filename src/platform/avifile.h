@@ -112,10 +112,11 @@ bool IsDataChunkOf(uint32_t id, int stream);
 // or one of its number whose kind no stream's chunk has (its id damaged, so
 // that what it held is lost, not its place), found as a reader without an
 // index finds it: walking the chunk headers in file order, into "RIFF" "AVIX"
-// parts and "LIST" "movi" and "rec " lists, past every other chunk. Nothing
-// where the file ends first, or the walk meets bytes that are no chunk's
-// header, or a chunk that runs past the file's end; then, with endsWhole,
-// whether it was the file's end, right after a chunk.
+// parts and "LIST" "movi" and "rec " lists, past every other chunk. The last
+// may be one of the stream's data that the file's end cuts short, some of its
+// data there. Nothing where the file ends first, or the walk meets bytes that
+// are no chunk's header, or any other chunk that runs past the file's end;
+// then, with endsWhole, whether it was the file's end, right after a chunk.
 std::optional<AviChunkHeader> NextChunkOfStream(QIODevice& file, uint64_t position, int stream,
                                                 bool* endsWhole = nullptr);
 

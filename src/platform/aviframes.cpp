@@ -15,6 +15,8 @@ namespace {
 // zeros, a not-coded picture), which the decoder may refuse as it refuses
 // damage; a refused chunk of more held a picture.
 constexpr int kMostPlaceholderBytes = 20;
+// Where a file's first chunk lies, after "RIFF", its size and "AVI ".
+constexpr uint64_t kFirstChunk = 12;
 
 // The unit of the display times FFmpeg's parser gives from a stream's own
 // headers: 1/1,200,000 of a second.
@@ -187,10 +189,8 @@ std::unique_ptr<AviFrameDecoder> AviFrameDecoder::Made(std::shared_ptr<const Mov
     decoder->width_ = width;
     decoder->height_ = height;
     if (memory) decoder->memory_ = memory;
-    if (decoder->Indexed()) {
-        decoder->data_ = std::make_unique<RegularFile>(decoder->movie_->path);
-        if (!decoder->data_->open(QIODevice::ReadOnly)) return nullptr;
-    }
+    decoder->data_ = std::make_unique<RegularFile>(decoder->movie_->path);
+    if (!decoder->data_->open(QIODevice::ReadOnly)) return nullptr;
     // The stream has a decoder; the first frame asked makes its own.
     if (!decoder->NewDecoder()) return nullptr;
     // What the stream's headers tell of it, read once for a movie and its twins.
@@ -315,7 +315,7 @@ bool AviFrameDecoder::EndsBefore(int64_t position) const {
 // ends inside its RIFF parts. A stream whose header counts more frames than
 // its chunks ends whole at the file's end.
 bool AviFrameDecoder::DataEndEarly() const {
-    return Indexed() ? pastIndex_.ended && !pastIndex_.endsWhole : movie_->endsInsideItsParts;
+    return pastIndex_.ended && (!pastIndex_.endsWhole || (!Indexed() && movie_->endsInsideItsParts));
 }
 
 // Whether the decoding now gives position what decoding from start, the key
@@ -384,12 +384,6 @@ bool AviFrameDecoder::NewDecoding(int64_t target) {
     const AVCodecParameters& parameters = *movie_->parameters;
     now_.decoder = NewDecoder();
     if (!now_.decoder) return false;
-    if (!Indexed()) {
-        now_.input = OpenedInput(movie_->path);
-        if (!now_.input) return false;
-        for (unsigned i = 0; i < now_.input->nb_streams; ++i)
-            now_.input->streams[i]->discard = int(i) == stream_ ? AVDISCARD_DEFAULT : AVDISCARD_ALL;
-    }
     OpenHeaderParser(parameters, now_.timesParser, now_.timesContext);
     now_.from = target;
     now_.readTo = target - 1;
@@ -466,7 +460,7 @@ bool AviFrameDecoder::ReadChunk() {
 // The stream's chunk after the last read, the display time its headers give
 // noted; nothing where the stream has no more.
 std::optional<AviFrameDecoder::Chunk> AviFrameDecoder::ReadNext() {
-    std::optional<Chunk> chunk = Indexed() ? ReadIndexed(now_.readTo + 1) : ReadByFfmpeg();
+    std::optional<Chunk> chunk = ReadIndexed(now_.readTo + 1);
     if (!chunk) return chunk;
     now_.readTo = chunk->number;
     if (chunk->packet) NoteShownTime(*chunk->packet, chunk->number);
@@ -546,7 +540,7 @@ std::optional<AviChunkPlace> AviFrameDecoder::PlaceOf(int64_t n) {
 void AviFrameDecoder::WalkPastIndex(size_t count) {
     const std::span<const AviChunkPlace> places = File().ChunkPlaces(stream_);
     if (pastIndex_.next == 0) {
-        const std::optional<uint64_t> end = EndOfChunkAt(places.back());
+        const std::optional<uint64_t> end = places.empty() ? std::optional(kFirstChunk) : EndOfChunkAt(places.back());
         if (!end) pastIndex_.ended = true;
         else
             pastIndex_.next = *end;
@@ -558,7 +552,10 @@ void AviFrameDecoder::WalkPastIndex(size_t count) {
             pastIndex_.ended = true;
             break;
         }
-        const AviChunkPlace place{found->at + 8, found->size, found->id};
+        // A chunk the file's end cuts short gives what the file holds of it, and the walk ends there.
+        const uint64_t held = std::min<uint64_t>(found->size, uint64_t(data_->size()) - (found->at + 8));
+        const AviChunkPlace place{found->at + 8, uint32_t(held), found->id};
+        if (held < found->size) pastIndex_.ended = true;
         if (IsDataChunkOf(place.id, stream_) &&
             (IntraOnly(*movie_->parameters) ? place.size > kMostPlaceholderBytes
                                             : HeadPictureType(place) == AV_PICTURE_TYPE_I))
@@ -591,7 +588,7 @@ std::optional<uint64_t> AviFrameDecoder::EndOfChunkAt(const AviChunkPlace& place
 int64_t AviFrameDecoder::KeyFrameAtOrBefore(int64_t position) {
     const int64_t start = File().StreamInfo(stream_).start;
     const auto indexed = int64_t(File().ChunkPlaces(stream_).size());
-    if (Indexed() && position - start >= indexed) {
+    if (position - start >= indexed) {
         WalkPastIndex(size_t(position - start - indexed));
         const std::vector<int64_t>& keys = pastIndex_.keys;
         const auto after = std::upper_bound(keys.begin(), keys.end(), position - start);
@@ -642,19 +639,6 @@ AVPictureType AviFrameDecoder::HeadPictureType(const AviChunkPlace& place) {
     av_parser_parse2(parser.get(), context.get(), &parsed, &parsedBytes, head->data, head->size, AV_NOPTS_VALUE,
                      AV_NOPTS_VALUE, 0);
     return AVPictureType(parser->pict_type);
-}
-
-// The stream's next packet as FFmpeg's reader gives it, at the chunk its
-// decoding timestamp names.
-std::optional<AviFrameDecoder::Chunk> AviFrameDecoder::ReadByFfmpeg() {
-    Chunk chunk{0, PacketPointer(av_packet_alloc())};
-    if (!chunk.packet) return std::nullopt;
-    while (av_read_frame(now_.input.get(), chunk.packet.get()) >= 0) {
-        chunk.number = chunk.packet->dts != AV_NOPTS_VALUE ? chunk.packet->dts : now_.readTo + 1;
-        if (chunk.packet->stream_index == stream_ && chunk.number > now_.readTo) return chunk;
-        av_packet_unref(chunk.packet.get());
-    }
-    return std::nullopt;
 }
 
 // Notes the display time the headers of the chunk's first picture give, where
@@ -712,13 +696,12 @@ int64_t AviFrameDecoder::Frames(int64_t time) const {
 // travel in the next chunk): nothing is had from it up to the next key picture.
 void AviFrameDecoder::Decode(const AVPacket& packet, int64_t chunk) {
     const bool placeholder = packet.size <= kMostPlaceholderBytes;
-    const bool losesOnPacked = packedBFrames_ && !now_.awaitingKey;
-    if (losesOnPacked && !placeholder && LostItsFirstPicture(packet)) {
+    if (packedBFrames_ && !placeholder && LostItsFirstPicture(packet)) {
         Lose(chunk, false);
         return;
     }
     if (avcodec_send_packet(now_.decoder.get(), &packet) < 0) {
-        if ((placeholder && !IsKeyFrame(chunk)) || now_.awaitingKey) return;
+        if (placeholder && !IsKeyFrame(chunk)) return;
         if (packedBFrames_) Lose(chunk, false);
         else
             LoseChunk(chunk);
@@ -726,15 +709,14 @@ void AviFrameDecoder::Decode(const AVPacket& packet, int64_t chunk) {
     }
     const bool gaveAny = now_.firstAt.has_value();
     const Received received = Receive();
-    if (losesOnPacked && (received.damaged || (received.pictures == 0 && gaveAny && !placeholder))) Lose(chunk, false);
+    if (packedBFrames_ && (received.damaged || (received.pictures == 0 && gaveAny && !placeholder))) Lose(chunk, false);
 }
 
 // Whether chunk is a key frame's as the index marks it, whatever its data
 // hold; past the index's end, as its headers tell.
 bool AviFrameDecoder::IsKeyFrame(int64_t chunk) {
     const auto indexed = int64_t(File().ChunkPlaces(stream_).size());
-    if (Indexed() && chunk - int64_t(File().StreamInfo(stream_).start) >= indexed)
-        return KeyFrameAtOrBefore(chunk) == chunk;
+    if (chunk - int64_t(File().StreamInfo(stream_).start) >= indexed) return KeyFrameAtOrBefore(chunk) == chunk;
     return File().FindKeyFrame(stream_, chunk, AviSearch::PreviousKey) == chunk;
 }
 
@@ -867,7 +849,6 @@ void AviFrameDecoder::Give(FramePointer picture, int64_t at, bool byPacket, int6
     const bool intra = picture->pict_type == AV_PICTURE_TYPE_I;
     const bool bidirectional = picture->pict_type == AV_PICTURE_TYPE_B;
     const bool whole = !IsDamagedPicture(*picture) && (intra || now_.referenceWhole);
-    if (intra && whole) now_.awaitingKey = false;
     if (!bidirectional) {
         for (auto shown = now_.given.rbegin(); shown != now_.given.rend() && shown->bidirectional; ++shown) {
             shown->whole = shown->whole && whole;
@@ -922,10 +903,7 @@ void AviFrameDecoder::Lose(int64_t chunk, bool heldShows) {
     if (!now_.firstAt) now_.firstAt = now_.lastAt;
     now_.given.push_back({nullptr, now_.lastAt, false, false});
     now_.referenceWhole = false;
-    const bool indexed = Indexed();
-    if (!indexed) now_.decoder = NewDecoder();
-    now_.awaitingKey = !indexed;
-    now_.ended = indexed || !now_.decoder;
+    now_.ended = true;
 }
 
 // The stream gives nothing more: what the decoder holds shows after the last,

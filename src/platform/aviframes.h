@@ -189,9 +189,6 @@ private:
         ParserPointer timesParser;
         CodecContext timesContext;
         std::vector<ShownTimeOf> shownTimes;
-        // For a file without an index, FFmpeg's reader of it, of this decoding
-        // alone, so that it reads from the stream's start as a fresh one does.
-        InputContext input;
         // Chunks read ahead of the decoder, to tell what a refused one held.
         std::deque<Chunk> readAhead;
         // The key frame it started at; the last chunk read; whether nothing
@@ -207,10 +204,6 @@ private:
         int64_t lastAt = 0;
         int64_t settledTo = 0;
         std::optional<int64_t> firstAt;  // where the first picture or loss it gave shows
-        // Whether the decoder, made anew after data lost in a file without an
-        // index, has yet to give a whole key picture: what it gives before is
-        // lost already, and its damage loses nothing more.
-        bool awaitingKey = false;
         // The last reference picture the decoder gave with a packet, which
         // ties display times to the places pictures show at.
         std::optional<PlacedTime> anchor;
