@@ -119,31 +119,16 @@ InputContext OpenedInput(const QString& path) {
     return InputContext(context);
 }
 
-// The first bytes of the stream's first packet as FFmpeg's reader gives it,
-// where its stream headers lie; empty where it gives none.
-QByteArray FirstPacketHead(AVFormatContext& input, int stream) {
-    constexpr int kHeadBytes = 1024;
-    const PacketPointer packet(av_packet_alloc());
-    while (packet && av_read_frame(&input, packet.get()) >= 0) {
-        if (packet->stream_index == stream)
-            return QByteArray(reinterpret_cast<const char*>(packet->data), std::min(packet->size, kHeadBytes));
-        av_packet_unref(packet.get());
-    }
-    return {};
-}
-
 // FFmpeg's parameters of stream of the file at path, which its decoder is made
-// by, and, where head is given, the head of its first packet; none where
-// FFmpeg's reader does not read it as a video stream. The reader is closed
-// with the index it read.
-CodecParameters VideoParameters(const QString& path, int stream, QByteArray* head) {
+// by; none where FFmpeg's reader does not read it as a video stream. The
+// reader is closed with the index it read.
+CodecParameters VideoParameters(const QString& path, int stream) {
     const InputContext input = OpenedInput(path);
     if (!input || uint32_t(stream) >= input->nb_streams) return nullptr;
     const AVCodecParameters& read = *input->streams[stream]->codecpar;
     CodecParameters parameters(avcodec_parameters_alloc());
     if (read.codec_type != AVMEDIA_TYPE_VIDEO || !parameters || avcodec_parameters_copy(parameters.get(), &read) < 0)
         return nullptr;
-    if (head) *head = FirstPacketHead(*input, stream);
     return parameters;
 }
 
@@ -154,7 +139,6 @@ struct AviFrameDecoder::Movie {
     std::unique_ptr<const AviFile> file;
     CodecParameters parameters;
     bool endsInsideItsParts = false;  // the file cut short
-    QByteArray firstHead;             // without an index, the head of the stream's first packet
 };
 
 std::unique_ptr<AviFrameDecoder> AviFrameDecoder::Open(const QString& path, int streamIndex, int width, int height) {
@@ -170,8 +154,7 @@ std::unique_ptr<AviFrameDecoder> AviFrameDecoder::Open(std::unique_ptr<AviFile> 
     auto movie = std::make_shared<Movie>();
     movie->path = path;
     movie->file = std::move(file);
-    const bool indexed = !movie->file->ChunkPlaces(streamIndex).empty();
-    movie->parameters = VideoParameters(path, streamIndex, indexed ? nullptr : &movie->firstHead);
+    movie->parameters = VideoParameters(path, streamIndex);
     if (!movie->parameters) return nullptr;
     if (RegularFile data(path); data.open(QIODevice::ReadOnly)) movie->endsInsideItsParts = EndsInsideItsParts(data);
     return Made(std::move(movie), streamIndex, width, height, memory, nullptr);
@@ -208,10 +191,10 @@ bool AviFrameDecoder::PacksBFrames() {
     const AVCodecParameters& parameters = *movie_->parameters;
     const QByteArrayView setup(parameters.extradata, parameters.extradata_size);
     if (const std::optional<bool> packed = PackedByUserData(setup)) return *packed;
-    if (!Indexed()) return PackedByUserData(movie_->firstHead).value_or(false);
-    const std::span<const AviChunkPlace> places = File().ChunkPlaces(stream_);
-    if (const PacketPointer head = HeadOf(places.front()))
+    const std::optional<AviChunkPlace> first = PlaceOf(0);
+    if (const PacketPointer head = first ? HeadOf(*first) : nullptr)
         if (const std::optional<bool> packed = PackedByUserData({head->data, head->size})) return *packed;
+    const std::span<const AviChunkPlace> places = File().ChunkPlaces(stream_);
     const int64_t start = File().StreamInfo(stream_).start;
     int64_t key = File().FindKeyFrame(stream_, start + 1, AviSearch::NextKey);
     for (int asked = 0; key >= 0 && asked < kKeyFramesAsked; ++asked) {
