@@ -9,6 +9,7 @@
 #include <gtest/gtest.h>
 #include <stdio.h>
 #include <sys/prctl.h>
+#include <sys/resource.h>
 #include <sys/stat.h>
 #include <sys/wait.h>
 #include <sys/xattr.h>
@@ -152,14 +153,16 @@ pid_t StartChild(const Body& body) {
 
 // Another account: in a process of its own, with that user id and groups,
 // renames what it put at in (a folder or a link of its own) to out and back, on
-// and on, until it is killed. Its process id once it has begun; -1 when it
-// could not.
+// and on, until it is killed; at the lowest priority, so that it takes a core
+// whenever one is free but none from the tests run beside it. Its process id
+// once it has begun; -1 when it could not.
 inline pid_t StartRenamer(uid_t account, const std::vector<gid_t>& groups, const QString& in, const QString& out) {
     const QByteArray from = QFile::encodeName(in), to = QFile::encodeName(out);
     return StartChild([&](int ready) {
         // Ended with the test however it ends: set once the user id, which clears it, has changed.
         if (::setgroups(groups.size(), groups.data()) != 0 || ::setgid(account) != 0 || ::setuid(account) != 0 ||
-            ::prctl(PR_SET_PDEATHSIG, SIGKILL) != 0 || ::write(ready, "r", 1) != 1)
+            ::prctl(PR_SET_PDEATHSIG, SIGKILL) != 0 || ::setpriority(PRIO_PROCESS, 0, 19) != 0 ||
+            ::write(ready, "r", 1) != 1)
             return;
         for (;;) {
             ::renameat2(AT_FDCWD, from.constData(), AT_FDCWD, to.constData(), RENAME_NOREPLACE);
