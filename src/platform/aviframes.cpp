@@ -481,13 +481,34 @@ std::optional<AviFrameDecoder::Chunk> AviFrameDecoder::ReadIndexed(int64_t numbe
 // says, where that header lies where the entry says, with the entry's id, and
 // the two agree or the chunk it gives ends whole (as a reader without an index
 // reads it). An entry of no bytes names an empty chunk where its place holds no
-// chunk of its id. Nothing where the data cannot be trusted.
+// chunk of its id, unless the movie lists hold a chunk of the stream between
+// the chunks of the entries around it, which no entry names but this one,
+// damaged. Nothing where the data cannot be trusted.
 std::optional<uint32_t> AviFrameDecoder::SizeToRead(size_t n) {
     const AviChunkPlace& place = File().ChunkPlaces(stream_)[n];
     const std::optional<AviChunkHeader> header = place.data >= 8 ? ChunkHeaderAt(*data_, place.data - 8) : std::nullopt;
-    if (!header || header->id != place.id) return place.size == 0 ? std::optional<uint32_t>(0) : std::nullopt;
+    if (!header || header->id != place.id)
+        return place.size == 0 && !ChunkUnnamedAround(n) ? std::optional<uint32_t>(0) : std::nullopt;
     if (header->size == place.size || EndsWhole(n, header->size)) return header->size;
     return std::nullopt;
+}
+
+// Whether the movie lists hold a chunk of the stream's data (not an empty
+// chunk of a dropped frame) after the chunk of the last entry before n that
+// names one, before that of the first after it.
+bool AviFrameDecoder::ChunkUnnamedAround(size_t n) {
+    const std::span<const AviChunkPlace> places = File().ChunkPlaces(stream_);
+    const auto holds = [](const AviChunkPlace& place) { return place.size > 0; };
+    const auto before = std::find_if(places.rend() - ptrdiff_t(n), places.rend(), holds);
+    const auto after = std::find_if(places.begin() + ptrdiff_t(n) + 1, places.end(), holds);
+    uint64_t at = before == places.rend() ? kFirstChunk : before->data + before->size + (before->size & 1);
+    const uint64_t to = after == places.end() ? uint64_t(data_->size()) : after->data - 8;
+    for (;;) {
+        const std::optional<AviChunkHeader> found = NextChunkOfStream(*data_, at, stream_);
+        if (!found || found->at >= to) return false;
+        if (found->size > 0) return true;
+        at = found->at + 8;
+    }
 }
 
 // Whether the index's chunk n, of size bytes, ends whole: before the header of

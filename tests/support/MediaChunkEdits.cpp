@@ -718,6 +718,15 @@ const std::vector<OddChunkMovie>& OddChunkMovies() {
              return entry.field > 0 && PatchFileUint32(path, entry.field + 4, 0);
          },
          0, 0},
+        // An entry of no bytes that names no chunk is a dropped frame, unless a chunk no entry names lies where
+        // it should: then that chunk's data is lost, not shown as the picture before.
+        {"ffmpeg's two B-frames, a key frame every 12: a P-frame's index entry of no bytes, 2 bytes astray",
+         Ffmpegs(12, 0, 24),
+         [](const QString& path) {
+             const Idx1Entry entry = NthIdx1Entry(path, "00dc", 4);
+             return MoveIdx1Entry(path, 4, 2) && PatchFileUint32(path, entry.field + 4, 0);
+         },
+         4, 12},
         {"ffmpeg's two B-frames, a key frame every 12: a P-frame's chunk header of another id", Ffmpegs(12, 0, 24),
          [](const QString& path) { return PatchChunkHeader(path, 4, 0, FourCC("00xx")); }, 4, 12},
         // Data that end inside a B-frame run leave the place of the picture held back unknown: it is lost, and
