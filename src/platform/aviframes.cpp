@@ -185,8 +185,8 @@ std::unique_ptr<AviFrameDecoder> AviFrameDecoder::Made(std::shared_ptr<const Mov
 // Whether the stream's encoder packs each B-frame into the chunk of the
 // reference picture before it, as its user data in the stream's headers tell
 // the decoder: in the codec's setup, or before the first picture, or, where
-// damage spoilt those, of one of the index's first key frames, which repeat
-// the stream's headers.
+// damage spoilt those, of one of the first key frames, which repeat the
+// stream's headers.
 bool AviFrameDecoder::PacksBFrames() {
     const AVCodecParameters& parameters = *movie_->parameters;
     const QByteArrayView setup(parameters.extradata, parameters.extradata_size);
@@ -194,15 +194,31 @@ bool AviFrameDecoder::PacksBFrames() {
     const std::optional<AviChunkPlace> first = PlaceOf(0);
     if (const PacketPointer head = first ? HeadOf(*first) : nullptr)
         if (const std::optional<bool> packed = PackedByUserData({head->data, head->size})) return *packed;
-    const std::span<const AviChunkPlace> places = File().ChunkPlaces(stream_);
-    const int64_t start = File().StreamInfo(stream_).start;
-    int64_t key = File().FindKeyFrame(stream_, start + 1, AviSearch::NextKey);
-    for (int asked = 0; key >= 0 && asked < kKeyFramesAsked; ++asked) {
-        if (const PacketPointer head = HeadOf(places[size_t(key - start)]))
+    std::optional<int64_t> key = KeyChunkFrom(1);
+    for (int asked = 0; key && asked < kKeyFramesAsked; ++asked) {
+        const std::optional<AviChunkPlace> place = PlaceOf(*key);
+        if (const PacketPointer head = place ? HeadOf(*place) : nullptr)
             if (const std::optional<bool> packed = PackedByUserData({head->data, head->size})) return *packed;
-        key = File().FindKeyFrame(stream_, key + 1, AviSearch::NextKey);
+        key = KeyChunkFrom(*key + 1);
     }
     return false;
+}
+
+// The first chunk from n on (counted from the stream's start) of a key frame:
+// as the index marks them, or without an index, as the walk of the movie
+// lists finds them by their pictures' headers; none where there is none.
+std::optional<int64_t> AviFrameDecoder::KeyChunkFrom(int64_t n) {
+    const int64_t start = File().StreamInfo(stream_).start;
+    if (Indexed()) {
+        const int64_t key = File().FindKeyFrame(stream_, start + n, AviSearch::NextKey);
+        return key >= 0 ? std::optional(key - start) : std::nullopt;
+    }
+    for (;;) {
+        const std::vector<int64_t>& keys = pastIndex_.keys;
+        if (const auto found = std::lower_bound(keys.begin(), keys.end(), n); found != keys.end()) return *found;
+        if (pastIndex_.ended) return std::nullopt;
+        WalkPastIndex(pastIndex_.places.size());
+    }
 }
 
 // Whether FFmpeg's parser of the stream's headers tells the type of its
