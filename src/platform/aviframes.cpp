@@ -185,8 +185,8 @@ std::unique_ptr<AviFrameDecoder> AviFrameDecoder::Made(std::shared_ptr<const Mov
 // Whether the stream's encoder packs each B-frame into the chunk of the
 // reference picture before it, as its user data in the stream's headers tell
 // the decoder: in the codec's setup, or before the first picture, or, where
-// damage spoilt those, of one of the index's first key frames, which repeat
-// the stream's headers.
+// damage spoilt those, of one of the first key frames, which repeat the
+// stream's headers.
 bool AviFrameDecoder::PacksBFrames() {
     const AVCodecParameters& parameters = *movie_->parameters;
     const QByteArrayView setup(parameters.extradata, parameters.extradata_size);
@@ -194,15 +194,31 @@ bool AviFrameDecoder::PacksBFrames() {
     const std::optional<AviChunkPlace> first = PlaceOf(0);
     if (const PacketPointer head = first ? HeadOf(*first) : nullptr)
         if (const std::optional<bool> packed = PackedByUserData({head->data, head->size})) return *packed;
-    const std::span<const AviChunkPlace> places = File().ChunkPlaces(stream_);
-    const int64_t start = File().StreamInfo(stream_).start;
-    int64_t key = File().FindKeyFrame(stream_, start + 1, AviSearch::NextKey);
-    for (int asked = 0; key >= 0 && asked < kKeyFramesAsked; ++asked) {
-        if (const PacketPointer head = HeadOf(places[size_t(key - start)]))
+    std::optional<int64_t> key = KeyChunkFrom(1);
+    for (int asked = 0; key && asked < kKeyFramesAsked; ++asked) {
+        const std::optional<AviChunkPlace> place = PlaceOf(*key);
+        if (const PacketPointer head = place ? HeadOf(*place) : nullptr)
             if (const std::optional<bool> packed = PackedByUserData({head->data, head->size})) return *packed;
-        key = File().FindKeyFrame(stream_, key + 1, AviSearch::NextKey);
+        key = KeyChunkFrom(*key + 1);
     }
     return false;
+}
+
+// The first chunk from n on (counted from the stream's start) of a key frame:
+// as the index marks them, or without an index, as the walk of the movie
+// lists finds them by their pictures' headers; none where there is none.
+std::optional<int64_t> AviFrameDecoder::KeyChunkFrom(int64_t n) {
+    const int64_t start = File().StreamInfo(stream_).start;
+    if (Indexed()) {
+        const int64_t key = File().FindKeyFrame(stream_, start + n, AviSearch::NextKey);
+        return key >= 0 ? std::optional(key - start) : std::nullopt;
+    }
+    for (;;) {
+        const std::vector<int64_t>& keys = pastIndex_.keys;
+        if (const auto found = std::lower_bound(keys.begin(), keys.end(), n); found != keys.end()) return *found;
+        if (pastIndex_.ended) return std::nullopt;
+        WalkPastIndex(pastIndex_.places.size());
+    }
 }
 
 // Whether FFmpeg's parser of the stream's headers tells the type of its
@@ -481,13 +497,34 @@ std::optional<AviFrameDecoder::Chunk> AviFrameDecoder::ReadIndexed(int64_t numbe
 // says, where that header lies where the entry says, with the entry's id, and
 // the two agree or the chunk it gives ends whole (as a reader without an index
 // reads it). An entry of no bytes names an empty chunk where its place holds no
-// chunk of its id. Nothing where the data cannot be trusted.
+// chunk of its id, unless the movie lists hold a chunk of the stream between
+// the chunks of the entries around it, which no entry names but this one,
+// damaged. Nothing where the data cannot be trusted.
 std::optional<uint32_t> AviFrameDecoder::SizeToRead(size_t n) {
     const AviChunkPlace& place = File().ChunkPlaces(stream_)[n];
     const std::optional<AviChunkHeader> header = place.data >= 8 ? ChunkHeaderAt(*data_, place.data - 8) : std::nullopt;
-    if (!header || header->id != place.id) return place.size == 0 ? std::optional<uint32_t>(0) : std::nullopt;
+    if (!header || header->id != place.id)
+        return place.size == 0 && !ChunkUnnamedAround(n) ? std::optional<uint32_t>(0) : std::nullopt;
     if (header->size == place.size || EndsWhole(n, header->size)) return header->size;
     return std::nullopt;
+}
+
+// Whether the movie lists hold a chunk of the stream's data (not an empty
+// chunk of a dropped frame) after the chunk of the last entry before n that
+// names one, before that of the first after it.
+bool AviFrameDecoder::ChunkUnnamedAround(size_t n) {
+    const std::span<const AviChunkPlace> places = File().ChunkPlaces(stream_);
+    const auto holds = [](const AviChunkPlace& place) { return place.size > 0; };
+    const auto before = std::find_if(places.rend() - ptrdiff_t(n), places.rend(), holds);
+    const auto after = std::find_if(places.begin() + ptrdiff_t(n) + 1, places.end(), holds);
+    uint64_t at = before == places.rend() ? kFirstChunk : before->data + before->size + (before->size & 1);
+    const uint64_t to = after == places.end() ? uint64_t(data_->size()) : after->data - 8;
+    for (;;) {
+        const std::optional<AviChunkHeader> found = NextChunkOfStream(*data_, at, stream_);
+        if (!found || found->at >= to) return false;
+        if (found->size > 0) return true;
+        at = found->at + 8;
+    }
 }
 
 // Whether the index's chunk n, of size bytes, ends whole: before the header of

@@ -718,6 +718,15 @@ const std::vector<OddChunkMovie>& OddChunkMovies() {
              return entry.field > 0 && PatchFileUint32(path, entry.field + 4, 0);
          },
          0, 0},
+        // An entry of no bytes that names no chunk is a dropped frame, unless a chunk no entry names lies where
+        // it should: then that chunk's data is lost, not shown as the picture before.
+        {"ffmpeg's two B-frames, a key frame every 12: a P-frame's index entry of no bytes, 2 bytes astray",
+         Ffmpegs(12, 0, 24),
+         [](const QString& path) {
+             const Idx1Entry entry = NthIdx1Entry(path, "00dc", 4);
+             return MoveIdx1Entry(path, 4, 2) && PatchFileUint32(path, entry.field + 4, 0);
+         },
+         4, 12},
         {"ffmpeg's two B-frames, a key frame every 12: a P-frame's chunk header of another id", Ffmpegs(12, 0, 24),
          [](const QString& path) { return PatchChunkHeader(path, 4, 0, FourCC("00xx")); }, 4, 12},
         // Data that end inside a B-frame run leave the place of the picture held back unknown: it is lost, and
@@ -749,12 +758,24 @@ const std::vector<OddChunkMovie>& OddChunkMovies() {
              return ReplaceVideoChunk(path, 0, VideoChunk(path, 0).replace(0, 63, QByteArray(63, '\0')));
          },
          0, 12},
-        // Without an index, FFmpeg's reader gives the chunks; what a packed chunk held is lost all the same.
+        // Without an index the movie lists are walked: what a packed chunk held is lost all the same, and the headers
+        // that tell the stream packed come again with each key picture.
         {"packed, two B-frames, a key frame every 12: the file cut short, the index gone, a chunk before junk",
          Ours(36, 2, true, false, 12),
          [](const QString& path) { return JunkAfterTheHeader(path, 19, 0) && CutBeforeVideoChunk(path, 34); },
          18,
          24,
+         {33, 34, 35},
+         34},
+        {"packed, two B-frames, a key frame every 12: the file cut short, the index gone, the first key frame's "
+         "chunk zeros for its first 63 bytes",
+         Ours(36, 2, true, false, 12),
+         [](const QString& path) {
+             return ReplaceVideoChunk(path, 0, VideoChunk(path, 0).replace(0, 63, QByteArray(63, '\0'))) &&
+                    CutBeforeVideoChunk(path, 34);
+         },
+         0,
+         12,
          {33, 34, 35},
          34},
         {"ffmpeg's two B-frames, a key frame every 12: a P-frame's chunk header of half its size", Ffmpegs(12, 0, 24),
