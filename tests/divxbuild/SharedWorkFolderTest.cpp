@@ -171,7 +171,7 @@ struct WorkFolderCase {
     const char* what;
     std::function<void()> make;
     Place place;
-    QString told;  // Own: why the box says "tmp" is not used (Filled); Refused: the start of the refusal (Filled)
+    QString told = {};  // Own: why the box says "tmp" is not used (Filled); Refused: the start of the refusal (Filled)
     enum { Anyone, Superuser, NotTheSuperuser } who = Anyone;  // who can make it
 };
 
@@ -379,8 +379,9 @@ TEST_F(SharedWorkFolderTest, TheBuildWorksInAFolderTheProgramMadeThatOnlyItsUser
                 runs.clear();
             }
             EXPECT_EQ(ModeOf(work), c.place == Place::Tmp ? 0755u : 0700u);
-            if (c.place == Place::Own)  // and so are the folders its first build made above it, whatever the umask
+            if (c.place == Place::Own) {  // and so are the folders its first build made above it, whatever the umask
                 for (const QString& above : {Cache(), Cache() + "/Orvelline"}) EXPECT_EQ(ModeOf(above), 0700u);
+            }
             EXPECT_EQ(around(), before) << "nothing touched but in its own folder";
         }
         qputenv("XDG_CACHE_HOME", QFile::encodeName(Cache()));
