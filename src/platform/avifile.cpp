@@ -402,9 +402,7 @@ std::optional<AviChunkHeader> CutChunkOfStream(QIODevice& file, uint64_t positio
     if (position + 8 >= uint64_t(file.size()) || !file.seek(qint64(position)) || ReadFully(file, header, 8) != 8)
         return std::nullopt;
     const AviChunkHeader cut{position, qFromLittleEndian<quint32>(header), qFromLittleEndian<quint32>(header + 4)};
-    if (StreamNumber(cut.id) != stream || !IsPrintableId(cut.id)) return std::nullopt;
-    const uint32_t kind = cut.id >> 16;
-    if (kind != FourCC("00dc") >> 16 && kind != FourCC("00db") >> 16) return std::nullopt;
+    if (!IsDataChunkOf(cut.id, stream)) return std::nullopt;
     return cut;
 }
 

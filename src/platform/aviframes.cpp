@@ -226,11 +226,10 @@ std::optional<int64_t> AviFrameDecoder::KeyChunkFrom(int64_t n) {
 // some codecs (MJPEG, PNG) tell none; damage may have spoilt the first.
 bool AviFrameDecoder::TellsPictureTypes() {
     if (IntraOnly(*movie_->parameters)) return false;
-    const int64_t start = File().StreamInfo(stream_).start;
-    int64_t key = File().FindKeyFrame(stream_, start, AviSearch::NextKey);
-    for (int asked = 0; key >= 0 && asked < kKeyFramesAsked; ++asked) {
-        if (HeadPictureType(File().ChunkPlaces(stream_)[size_t(key - start)]) != AV_PICTURE_TYPE_NONE) return true;
-        key = File().FindKeyFrame(stream_, key + 1, AviSearch::NextKey);
+    std::optional<int64_t> key = KeyChunkFrom(0);
+    for (int asked = 0; key && asked < kKeyFramesAsked; ++asked) {
+        if (HeadPictureType(File().ChunkPlaces(stream_)[size_t(*key)]) != AV_PICTURE_TYPE_NONE) return true;
+        key = KeyChunkFrom(*key + 1);
     }
     return false;
 }
@@ -502,11 +501,16 @@ std::optional<AviFrameDecoder::Chunk> AviFrameDecoder::ReadIndexed(int64_t numbe
 // damaged. Nothing where the data cannot be trusted.
 std::optional<uint32_t> AviFrameDecoder::SizeToRead(size_t n) {
     const AviChunkPlace& place = File().ChunkPlaces(stream_)[n];
-    const std::optional<AviChunkHeader> header = place.data >= 8 ? ChunkHeaderAt(*data_, place.data - 8) : std::nullopt;
+    const std::optional<AviChunkHeader> header = HeaderOf(place);
     if (!header || header->id != place.id)
         return place.size == 0 && !ChunkUnnamedAround(n) ? std::optional<uint32_t>(0) : std::nullopt;
     if (header->size == place.size || EndsWhole(n, header->size)) return header->size;
     return std::nullopt;
+}
+
+// The chunk header before the data at place; none where no header lies there.
+std::optional<AviChunkHeader> AviFrameDecoder::HeaderOf(const AviChunkPlace& place) {
+    return place.data >= 8 ? ChunkHeaderAt(*data_, place.data - 8) : std::nullopt;
 }
 
 // Whether the movie lists hold a chunk of the stream's data (not an empty
@@ -591,7 +595,7 @@ void AviFrameDecoder::WalkPastIndex(size_t count) {
 // says. Nothing where neither holds.
 std::optional<uint64_t> AviFrameDecoder::EndOfChunkAt(const AviChunkPlace& place) {
     constexpr uint32_t kStreamNumber = 0xFFFF;  // an id's first two characters
-    const std::optional<AviChunkHeader> header = place.data >= 8 ? ChunkHeaderAt(*data_, place.data - 8) : std::nullopt;
+    const std::optional<AviChunkHeader> header = HeaderOf(place);
     if (!header || (header->id & kStreamNumber) != (place.id & kStreamNumber)) return std::nullopt;
     for (const uint32_t size : {header->size, place.size}) {
         const uint64_t end = place.data + size + (size & 1);

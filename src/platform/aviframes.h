@@ -241,6 +241,7 @@ private:
     std::optional<AviChunkPlace> PlaceOf(int64_t n);
     void WalkPastIndex(size_t count);
     std::optional<uint64_t> EndOfChunkAt(const AviChunkPlace& place);
+    std::optional<AviChunkHeader> HeaderOf(const AviChunkPlace& place);
     bool ChunkUnnamedAround(size_t n);
     std::optional<int64_t> KeyChunkFrom(int64_t n);
     int64_t KeyFrameAtOrBefore(int64_t position);
