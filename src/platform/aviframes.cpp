@@ -90,18 +90,47 @@ std::optional<bool> PackedByUserData(QByteArrayView headers) {
     return std::nullopt;
 }
 
+// A context of the stream's codec parameters, given headers as the codec's
+// setup where the parameters hold none; false where it cannot be made.
+bool SetUpContext(AVCodecContext& context, const AVCodecParameters& parameters, QByteArrayView headers) {
+    if (avcodec_parameters_to_context(&context, &parameters) < 0) return false;
+    if (context.extradata_size > 0 || headers.isEmpty()) return true;
+    context.extradata = static_cast<uint8_t*>(av_mallocz(size_t(headers.size()) + AV_INPUT_BUFFER_PADDING_SIZE));
+    if (!context.extradata) return false;
+    std::memcpy(context.extradata, headers.data(), size_t(headers.size()));
+    context.extradata_size = int(headers.size());
+    return true;
+}
+
 // A parser of the stream's headers into parser and context, giving the
 // display time of each whole picture in the unit of kParserTimesPerSecond;
 // false where the stream's codec has none.
-bool OpenHeaderParser(const AVCodecParameters& parameters, ParserPointer& parser, CodecContext& context) {
+bool OpenHeaderParser(const AVCodecParameters& parameters, QByteArrayView headers, ParserPointer& parser,
+                      CodecContext& context) {
     parser.reset(av_parser_init(parameters.codec_id));
     context.reset(parser ? avcodec_alloc_context3(nullptr) : nullptr);
-    if (!context || avcodec_parameters_to_context(context.get(), &parameters) < 0) {
+    if (!context || !SetUpContext(*context, parameters, headers)) {
         parser.reset();
         return false;
     }
     parser->flags |= PARSER_FLAG_COMPLETE_FRAMES | PARSER_FLAG_USE_CODEC_TS;
     return true;
+}
+
+// The stream's headers that head, the start of a key frame's data, carries
+// ahead of its picture, as FFmpeg's filter that moves them into the codec's
+// setup finds them; none where it finds none.
+QByteArray HeadersCarried(const AVCodecParameters& parameters, PacketPointer head) {
+    const AVBitStreamFilter* extract = av_bsf_get_by_name("extract_extradata");
+    AVBSFContext* made = nullptr;
+    if (!extract || av_bsf_alloc(extract, &made) < 0) return {};
+    const BitstreamFilter filter(made);
+    if (avcodec_parameters_copy(filter->par_in, &parameters) < 0 || av_bsf_init(filter.get()) < 0 ||
+        av_bsf_send_packet(filter.get(), head.get()) < 0 || av_bsf_receive_packet(filter.get(), head.get()) < 0)
+        return {};
+    size_t size = 0;
+    const uint8_t* headers = av_packet_get_side_data(head.get(), AV_PKT_DATA_NEW_EXTRADATA, &size);
+    return headers ? QByteArray(reinterpret_cast<const char*>(headers), qsizetype(size)) : QByteArray();
 }
 
 // Whether every picture of the stream is a key picture, as FFmpeg knows of
@@ -177,9 +206,47 @@ std::unique_ptr<AviFrameDecoder> AviFrameDecoder::Made(std::shared_ptr<const Mov
     // The stream has a decoder; the first frame asked makes its own.
     if (!decoder->NewDecoder()) return nullptr;
     // What the stream's headers tell of it, read once for a movie and its twins.
-    decoder->tellsTypes_ = twinOf ? twinOf->tellsTypes_ : decoder->Indexed() && decoder->TellsPictureTypes();
-    decoder->packedBFrames_ = twinOf ? twinOf->packedBFrames_ : decoder->PacksBFrames();
+    if (twinOf) {
+        decoder->streamHeaders_ = twinOf->streamHeaders_;
+        decoder->tellsTypes_ = twinOf->tellsTypes_;
+        decoder->packedBFrames_ = twinOf->packedBFrames_;
+        return decoder;
+    }
+    decoder->streamHeaders_ = decoder->StreamHeaders();
+    // What was walked to find them is walked again by them, as a twin walks it.
+    decoder->pastIndex_ = {};
+    decoder->tellsTypes_ = decoder->Indexed() && decoder->TellsPictureTypes();
+    decoder->packedBFrames_ = decoder->PacksBFrames();
     return decoder;
+}
+
+// The stream's headers where its setup in the file holds none, as the first
+// key frames carry them ahead of their pictures (MPEG-4's, which say how its
+// pictures are coded and whether the decoder holds pictures back): those a
+// second key frame repeats, damage being unlike, else the first's. A decoder
+// that starts at a key frame carrying none, or whose own are spoilt, decodes
+// by them, not by guesses.
+QByteArray AviFrameDecoder::StreamHeaders() {
+    const AVCodecParameters& parameters = *movie_->parameters;
+    if (parameters.extradata_size > 0) return {};
+    std::vector<QByteArray> carried;
+    std::optional<int64_t> key = KeyChunkFrom(0);
+    for (int asked = 0; key && asked < kKeyFramesAsked; ++asked, key = KeyChunkFrom(*key + 1)) {
+        const std::optional<AviChunkPlace> place = PlaceOf(*key);
+        PacketPointer head = place ? HeadOf(*place) : nullptr;
+        QByteArray headers = head ? HeadersCarried(parameters, std::move(head)) : QByteArray();
+        if (headers.isEmpty()) continue;
+        if (std::find(carried.begin(), carried.end(), headers) != carried.end()) return headers;
+        carried.push_back(std::move(headers));
+    }
+    return carried.empty() ? QByteArray() : carried.front();
+}
+
+// The stream's headers: its setup in the file, else those its key frames carry.
+QByteArrayView AviFrameDecoder::Headers() const {
+    const AVCodecParameters& parameters = *movie_->parameters;
+    return parameters.extradata_size > 0 ? QByteArrayView(parameters.extradata, parameters.extradata_size)
+                                         : QByteArrayView(streamHeaders_);
 }
 
 // Whether the stream's encoder packs each B-frame into the chunk of the
@@ -382,7 +449,7 @@ bool AviFrameDecoder::NewDecoding(int64_t target) {
     const AVCodecParameters& parameters = *movie_->parameters;
     now_.decoder = NewDecoder();
     if (!now_.decoder) return false;
-    OpenHeaderParser(parameters, now_.timesParser, now_.timesContext);
+    OpenHeaderParser(parameters, Headers(), now_.timesParser, now_.timesContext);
     now_.from = target;
     now_.readTo = target - 1;
     now_.lastAt = now_.settledTo = kBeforeAll;
@@ -396,7 +463,7 @@ CodecContext AviFrameDecoder::NewDecoder() const {
     const AVCodecParameters& parameters = *movie_->parameters;
     const AVCodec* codec = avcodec_find_decoder(parameters.codec_id);
     CodecContext decoder(codec ? avcodec_alloc_context3(codec) : nullptr);
-    if (!decoder || avcodec_parameters_to_context(decoder.get(), &parameters) < 0) return nullptr;
+    if (!decoder || !SetUpContext(*decoder, parameters, Headers())) return nullptr;
     decoder->thread_count = 1;
     if (avcodec_open2(decoder.get(), codec, nullptr) < 0) return nullptr;
     return decoder;
@@ -656,7 +723,7 @@ AVPictureType AviFrameDecoder::HeadPictureType(const AviChunkPlace& place) {
     ParserPointer parser;
     CodecContext context;
     const PacketPointer head = HeadOf(place);
-    if (!head || !OpenHeaderParser(*movie_->parameters, parser, context)) return AV_PICTURE_TYPE_NONE;
+    if (!head || !OpenHeaderParser(*movie_->parameters, Headers(), parser, context)) return AV_PICTURE_TYPE_NONE;
     uint8_t* parsed = nullptr;
     int parsedBytes = 0;
     parser->pict_type = AV_PICTURE_TYPE_NONE;

@@ -248,7 +248,6 @@ private:
     bool HoldsKeyPicture(int64_t chunk);
     PacketPointer HeadOf(const AviChunkPlace& place);
     AVPictureType HeadPictureType(const AviChunkPlace& place);
-    std::optional<Chunk> ReadByFfmpeg();
     void NoteShownTime(const AVPacket& packet, int64_t chunk);
     const ShownTimeOf* ShownTime(int64_t chunk) const;
     std::optional<int64_t> LatestTimeBefore(int64_t chunk) const;
@@ -257,6 +256,8 @@ private:
     void Decode(const AVPacket& packet, int64_t chunk);
     bool IsKeyFrame(int64_t chunk);
     bool PacksBFrames();
+    QByteArray StreamHeaders();
+    QByteArrayView Headers() const;
     bool TellsPictureTypes();
     void LoseChunk(int64_t chunk);
     Refused RefusedPicture(int64_t chunk);
@@ -281,6 +282,7 @@ private:
     int stream_ = 0;
     int width_ = 0;
     int height_ = 0;
+    QByteArray streamHeaders_;    // the headers the stream's key frames carry, where its setup holds none
     bool tellsTypes_ = false;     // FFmpeg's parser of the stream's headers tells picture types
     bool packedBFrames_ = false;  // each B-frame in the chunk of the reference picture before it
     // The file, where its index says where each chunk lies.

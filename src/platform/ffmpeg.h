@@ -11,6 +11,7 @@
 
 extern "C" {
 #include <libavcodec/avcodec.h>
+#include <libavcodec/bsf.h>
 #include <libavformat/avformat.h>
 #include <libavutil/channel_layout.h>
 #include <libavutil/mathematics.h>
@@ -46,6 +47,12 @@ void SetFfmpegLibrariesForTests(const QStringList& libraries);
 // Every function the program calls, resolved together when FFmpeg loads. A name
 // is taken over below only when it is here too (it does not compile otherwise).
 #define ORVELLINE_FFMPEG_FUNCTIONS(X)  \
+    X(av_bsf_alloc)                    \
+    X(av_bsf_free)                     \
+    X(av_bsf_get_by_name)              \
+    X(av_bsf_init)                     \
+    X(av_bsf_receive_packet)           \
+    X(av_bsf_send_packet)              \
     X(av_channel_layout_default)       \
     X(av_channel_layout_uninit)        \
     X(av_compare_ts)                   \
@@ -69,6 +76,7 @@ void SetFfmpegLibrariesForTests(const QStringList& libraries);
     X(av_new_packet)                   \
     X(av_packet_alloc)                 \
     X(av_packet_free)                  \
+    X(av_packet_get_side_data)         \
     X(av_packet_rescale_ts)            \
     X(av_packet_unref)                 \
     X(av_parser_close)                 \
@@ -136,6 +144,12 @@ enum FfmpegFunctionIndex : int {
 void* FfmpegFunction(FfmpegFunctionIndex index);
 
 #define ORVELLINE_FFMPEG(name) (reinterpret_cast<decltype(&::name)>(FfmpegFunction(kFfmpeg_##name)))
+#define av_bsf_alloc ORVELLINE_FFMPEG(av_bsf_alloc)
+#define av_bsf_free ORVELLINE_FFMPEG(av_bsf_free)
+#define av_bsf_get_by_name ORVELLINE_FFMPEG(av_bsf_get_by_name)
+#define av_bsf_init ORVELLINE_FFMPEG(av_bsf_init)
+#define av_bsf_receive_packet ORVELLINE_FFMPEG(av_bsf_receive_packet)
+#define av_bsf_send_packet ORVELLINE_FFMPEG(av_bsf_send_packet)
 #define av_channel_layout_default ORVELLINE_FFMPEG(av_channel_layout_default)
 #define av_channel_layout_uninit ORVELLINE_FFMPEG(av_channel_layout_uninit)
 #define av_compare_ts ORVELLINE_FFMPEG(av_compare_ts)
@@ -159,6 +173,7 @@ void* FfmpegFunction(FfmpegFunctionIndex index);
 #define av_new_packet ORVELLINE_FFMPEG(av_new_packet)
 #define av_packet_alloc ORVELLINE_FFMPEG(av_packet_alloc)
 #define av_packet_free ORVELLINE_FFMPEG(av_packet_free)
+#define av_packet_get_side_data ORVELLINE_FFMPEG(av_packet_get_side_data)
 #define av_packet_rescale_ts ORVELLINE_FFMPEG(av_packet_rescale_ts)
 #define av_packet_unref ORVELLINE_FFMPEG(av_packet_unref)
 #define av_parser_close ORVELLINE_FFMPEG(av_parser_close)
@@ -242,6 +257,9 @@ struct FreePacket {
 struct FreeParser {
     void operator()(AVCodecParserContext* parser) const { av_parser_close(parser); }
 };
+struct FreeBitstreamFilter {
+    void operator()(AVBSFContext* filter) const { av_bsf_free(&filter); }
+};
 struct FreeScaler {
     void operator()(SwsContext* context) const { sws_freeContext(context); }
 };
@@ -258,6 +276,7 @@ using PacketPointer = std::unique_ptr<AVPacket, FreePacket>;
 using CodecParameters = std::unique_ptr<AVCodecParameters, FreeCodecParameters>;
 using ScalerPointer = std::unique_ptr<SwsContext, FreeScaler>;
 using ParserPointer = std::unique_ptr<AVCodecParserContext, FreeParser>;
+using BitstreamFilter = std::unique_ptr<AVBSFContext, FreeBitstreamFilter>;
 
 // A subtitle that frees its rectangles when it goes.
 struct OwnedSubtitle : AVSubtitle {

@@ -409,6 +409,18 @@ bool CutBeforeVideoChunk(const QString& path, int n) {
     return entry.field > 0 && QFile::resize(path, entry.ChunkAt());
 }
 
+// The stream headers that lead each key picture of an MPEG-4 movie but the
+// first taken out, as writers that give them once leave a movie.
+bool StreamHeadersOnlyAtTheStart(const QString& path) {
+    const QByteArray picture("\0\0\x01\xB6", 4);
+    for (int n = 1;; ++n) {
+        const QByteArray chunk = VideoChunk(path, n);
+        if (chunk.isEmpty()) return n > 1;
+        if (const qsizetype at = chunk.indexOf(picture); at > 0 && !ReplaceVideoChunk(path, n, chunk.mid(at)))
+            return false;
+    }
+}
+
 // Every video chunk of a one-RIFF AVI, and its index entry, named "00db", as
 // writers of uncompressed video name theirs.
 bool NameVideoChunksDb(const QString& path) {
@@ -628,6 +640,18 @@ const std::vector<OddChunkMovie>& OddChunkMovies() {
              return header > 0 && PatchFileUint32(path, header, qFromLittleEndian<quint32>("\0\0\x01\x70"));
          },
          0, 0},
+        // A decoder that starts at a key frame without them takes the stream's headers from the other key frames:
+        // it holds back pictures to order B-frames, so the B-frames an open group shows ahead of its key picture
+        // are the group before's.
+        {"ffmpeg's two B-frames, a key frame every 12: the second key frame's stream headers junk", Ffmpegs(12, 0, 24),
+         [](const QString& path) {
+             const qint64 header = FindInFile(path, QByteArray("\0\0\x01\x20", 4), 1);
+             return header > 0 && PatchFileUint32(path, header, 0x04040404) &&
+                    PatchFileUint32(path, header + 4, 0x04040404);
+         },
+         0, 0},
+        {"ffmpeg's two B-frames, a key frame every 12: the stream headers only before the first picture",
+         Ffmpegs(12, 0, 24), StreamHeadersOnlyAtTheStart, 0, 0},
         {"ffmpeg's two B-frames, a key frame every 6: a key frame's chunk 8 bytes", Ffmpegs(6),
          [](const QString& path) { return ReplaceVideoChunk(path, 4, Placeholder(8)); }, 4, 11},
         {"ffmpeg's two B-frames, a key frame every 6: zeroed with the chunk headers to the end", Ffmpegs(6),
