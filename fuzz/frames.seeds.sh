@@ -54,3 +54,5 @@ seed no-index-two-chunks-junk-gaps '\x05\x6d\x45\x74\x61\x64\x61\x74\x61\x00\x00
 seed empty-entry-beside-its-chunk '\x01\x25\xff\xff\xff\xff\xff\x00\x00'
 seed packed-no-index-first-key-chunk-junk '\x04\x6d\x65\x74\x61\x00\x00\x44\x00'
 seed key-chunk-stream-headers-junk '\x01\x00\xaa\x29\x04'
+seed gaps-p-frame-after-a-dropped-frame-junk '\x95\x00\x18\x4e\x4e'
+seed gaps-last-chunk-cut-to-5-bytes '\x20\x09\xc7\x01\x00'

@@ -518,7 +518,14 @@ bool AviFrameDecoder::ReadChunk() {
     // it out, its chunk, and the chunk it came from as its opaque value.
     now_.decoder->reordered_opaque = chunk->number;
     // An empty chunk is a dropped frame; to the decoder it would mean the end.
-    if (chunk->packet->size > 0) Decode(*chunk->packet, chunk->number);
+    if (chunk->packet->size > 0) {
+        Decode(*chunk->packet, chunk->number);
+    } else {
+        // The places of the pictures after it lie a frame further from their
+        // display times than those of the pictures before.
+        now_.anchor.reset();
+        now_.lastDropped = chunk->number;
+    }
     return true;
 }
 
@@ -646,7 +653,10 @@ void AviFrameDecoder::WalkPastIndex(size_t count) {
         // A chunk the file's end cuts short gives what the file holds of it, and the walk ends there.
         const uint64_t held = std::min<uint64_t>(found->size, uint64_t(data_->size()) - (found->at + 8));
         const AviChunkPlace place{found->at + 8, uint32_t(held), found->id};
-        if (held < found->size) pastIndex_.ended = true;
+        if (held < found->size) {
+            pastIndex_.ended = true;
+            pastIndex_.cutShortFrom = found->size;
+        }
         if (IsDataChunkOf(place.id, stream_) &&
             (IntraOnly(*movie_->parameters) ? place.size > kMostPlaceholderBytes
                                             : HeadPictureType(place) == AV_PICTURE_TYPE_I))
@@ -786,7 +796,7 @@ int64_t AviFrameDecoder::Frames(int64_t time) const {
 // chunk held cannot be told by display times (the picture that shows next may
 // travel in the next chunk): nothing is had from it up to the next key picture.
 void AviFrameDecoder::Decode(const AVPacket& packet, int64_t chunk) {
-    const bool placeholder = packet.size <= kMostPlaceholderBytes;
+    const bool placeholder = StatedSize(packet, chunk) <= kMostPlaceholderBytes;
     if (packedBFrames_ && !placeholder && LostItsFirstPicture(packet)) {
         Lose(chunk, false);
         return;
@@ -809,6 +819,14 @@ bool AviFrameDecoder::IsKeyFrame(int64_t chunk) {
     const auto indexed = int64_t(File().ChunkPlaces(stream_).size());
     if (chunk - int64_t(File().StreamInfo(stream_).start) >= indexed) return KeyFrameAtOrBefore(chunk) == chunk;
     return File().FindKeyFrame(stream_, chunk, AviSearch::PreviousKey) == chunk;
+}
+
+// The size of chunk, whose data are packet, as its header states it: what
+// the file's end leaves of a chunk is not a placeholder, however few its bytes.
+int64_t AviFrameDecoder::StatedSize(const AVPacket& packet, int64_t chunk) const {
+    const int64_t last =
+        int64_t(File().StreamInfo(stream_).start + File().ChunkPlaces(stream_).size() + pastIndex_.places.size()) - 1;
+    return pastIndex_.cutShortFrom > 0 && chunk == last ? pastIndex_.cutShortFrom : packet.size;
 }
 
 // Data lost at chunk: a B-frame's alone, which nothing leans on, costs its own
@@ -935,7 +953,8 @@ AviFrameDecoder::Received AviFrameDecoder::Receive() {
 // unless the decoder marked it damaged; any other leans on the reference
 // picture before it, and a B-frame also on the one after it, which marks the
 // B-frames before it when it is not whole. A reference picture a packet
-// brought out ties its display time to its place.
+// brought out, read after the last dropped frame, ties its display time to
+// its place.
 void AviFrameDecoder::Give(FramePointer picture, int64_t at, bool byPacket, int64_t chunk) {
     const bool intra = picture->pict_type == AV_PICTURE_TYPE_I;
     const bool bidirectional = picture->pict_type == AV_PICTURE_TYPE_B;
@@ -947,7 +966,8 @@ void AviFrameDecoder::Give(FramePointer picture, int64_t at, bool byPacket, int6
         }
         now_.referenceWhole = whole;
         const ShownTimeOf* own = ShownTime(chunk);
-        if (byPacket && at >= now_.lastAt && own && !own->bidirectional) now_.anchor = PlacedTime{at, own->time};
+        if (byPacket && at >= now_.lastAt && own && !own->bidirectional && chunk > now_.lastDropped)
+            now_.anchor = PlacedTime{at, own->time};
     }
     if (givenUpNowhere_) return;
     Place({std::move(picture), at, whole, bidirectional});

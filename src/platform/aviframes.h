@@ -204,9 +204,11 @@ private:
         int64_t lastAt = 0;
         int64_t settledTo = 0;
         std::optional<int64_t> firstAt;  // where the first picture or loss it gave shows
-        // The last reference picture the decoder gave with a packet, which
-        // ties display times to the places pictures show at.
+        // The last reference picture the decoder gave with a packet, read
+        // after the last dropped frame, which ties display times to the places
+        // pictures show at up to the next.
         std::optional<PlacedTime> anchor;
+        int64_t lastDropped = -1;
         // The position taken to, whether anything was taken there, and its
         // picture, none where it cannot be had. Where the frames lacking a
         // picture up to there begin, and whether that is only where decoding
@@ -255,6 +257,7 @@ private:
     int64_t Frames(int64_t time) const;
     void Decode(const AVPacket& packet, int64_t chunk);
     bool IsKeyFrame(int64_t chunk);
+    int64_t StatedSize(const AVPacket& packet, int64_t chunk) const;
     bool PacksBFrames();
     QByteArray StreamHeaders();
     QByteArrayView Headers() const;
@@ -305,14 +308,16 @@ private:
     // The chunks of the stream the movie lists hold past the index's last
     // entry, walked to as reading reaches them: where each lies, those that
     // hold a key picture (counted from the stream's start), where the walk
-    // goes on, whether it found the last, and whether the file's end came
-    // right after a chunk then.
+    // goes on, whether it found the last, whether the file's end came right
+    // after a chunk then, and, where it cut the last short, the size that
+    // chunk's header states.
     struct {
         std::vector<AviChunkPlace> places;
         std::vector<int64_t> keys;
         uint64_t next = 0;
         bool ended = false;
         bool endsWhole = false;
+        uint32_t cutShortFrom = 0;
     } pastIndex_;
     // Whether the chunk of each key frame of the index asked holds a key picture.
     std::unordered_map<int64_t, bool> keyPictures_;

@@ -409,6 +409,12 @@ bool CutBeforeVideoChunk(const QString& path, int n) {
     return entry.field > 0 && QFile::resize(path, entry.ChunkAt());
 }
 
+// The file cut short kept bytes into the data of video chunk n.
+bool CutInsideVideoChunk(const QString& path, int n, int kept) {
+    const Idx1Entry entry = NthIdx1Entry(path, "00dc", n);
+    return entry.field > 0 && QFile::resize(path, entry.ChunkAt() + 8 + kept);
+}
+
 // The stream headers that lead each key picture of an MPEG-4 movie but the
 // first taken out, as writers that give them once leave a movie.
 bool StreamHeadersOnlyAtTheStart(const QString& path) {
@@ -762,12 +768,19 @@ const std::vector<OddChunkMovie>& OddChunkMovies() {
          24,
          {},
          15},
-        // The reference picture held at a refused chunk shows earlier by its display time, tied to places by the
-        // key picture given before it, than the chunk would bring it out (a dropped frame put in between): what
-        // the chunk held is unknown, and the picture held is not had.
+        // A dropped frame read after the picture that tied display times to places unties them: there the B-frame
+        // read last, a frame before the reference picture held, tells that the refused chunk held a reference
+        // picture, which brings the one held out in its place.
         {"ffmpeg's two B-frames, a key frame every 12: a P-frame's chunk junk, whole, a dropped frame before it",
-         With(Ffmpegs(12, 0, 36), {{14, {}}}), [](const QString& path) { return JunkAfterTheHeader(path, 17, 0); }, 16,
+         With(Ffmpegs(12, 0, 36), {{14, {}}}), [](const QString& path) { return JunkAfterTheHeader(path, 17, 0); }, 17,
          25},
+        {"ours, one B-frame, four frames dropped: the P-frame's chunk after one junk, whole",
+         [](const QString& path) {
+             MediaFixture fixture = NumberedFrames(40, 1, 12);
+             fixture.droppedFrames = {9, 10, 21, 30};
+             return MakeAviFixture(path, fixture);
+         },
+         [](const QString& path) { return JunkAfterTheHeader(path, 24, 0); }, 24, 36},
         // Past the index the movie lists are read on for chunks named "db" too; a loss there is not the data's end.
         {"ffmpeg's two B-frames with 22,050 Hz sound, its chunks named db: the idx1 cut to its first half",
          [](const QString& path) { return Ffmpegs(12, 22050, 60)(path) && NameVideoChunksDb(path); }, CutIdx1ToHalf, 0,
@@ -784,6 +797,10 @@ const std::vector<OddChunkMovie>& OddChunkMovies() {
          0, 12},
         // Without an index the movie lists are walked: what a packed chunk held is lost all the same, and the headers
         // that tell the stream packed come again with each key picture.
+        // A chunk the file's end cuts short is judged by the size its header states: what is left of a picture is
+        // no placeholder, however few its bytes.
+        {"no B-frames, ending on a key frame: the file cut 5 bytes into the last chunk", Ours(12, 0, false, true),
+         [](const QString& path) { return CutInsideVideoChunk(path, 11, 5); }, 11, 12},
         {"packed, two B-frames, a key frame every 12: the file cut short, the index gone, a chunk before junk",
          Ours(36, 2, true, false, 12),
          [](const QString& path) { return JunkAfterTheHeader(path, 19, 0) && CutBeforeVideoChunk(path, 34); },
