@@ -831,11 +831,24 @@ int64_t AviFrameDecoder::StatedSize(const AVPacket& packet, int64_t chunk) const
 
 // Data lost at chunk: a B-frame's alone, which nothing leans on, costs its own
 // place and decoding goes on; any other's the frames after it that lean on it.
+// One the index names empty, whose own header says otherwise, may have been a
+// dropped frame's, which brings out no picture of its own: what it held is
+// unknown.
 void AviFrameDecoder::LoseChunk(int64_t chunk) {
-    const Refused refused = RefusedPicture(chunk);
+    const Refused refused = NamedEmpty(chunk) ? Refused::Unknown : RefusedPicture(chunk);
     if (refused == Refused::BFrame) LoseOwnPlace(chunk);
     else
         Lose(chunk, refused == Refused::Reference);
+}
+
+// Whether the index names chunk with no bytes, as it names dropped frames,
+// where a chunk of its id lies.
+bool AviFrameDecoder::NamedEmpty(int64_t chunk) {
+    const std::span<const AviChunkPlace> places = File().ChunkPlaces(stream_);
+    const int64_t n = chunk - File().StreamInfo(stream_).start;
+    if (n < 0 || size_t(n) >= places.size() || places[size_t(n)].size > 0) return false;
+    const std::optional<AviChunkHeader> header = HeaderOf(places[size_t(n)]);
+    return header && header->id == places[size_t(n)].id;
 }
 
 // What a lost chunk held, by the stream's headers (its own, which the decoder

@@ -263,6 +263,7 @@ private:
     QByteArrayView Headers() const;
     bool TellsPictureTypes();
     void LoseChunk(int64_t chunk);
+    bool NamedEmpty(int64_t chunk);
     Refused RefusedPicture(int64_t chunk);
     const ShownTimeOf* LatestBFrameBefore(int64_t chunk) const;
     std::optional<PlacedTime> BFrameSoonAfter(int64_t chunk);

@@ -315,6 +315,14 @@ std::function<bool(const QString&)> Ours(int frames, int bFrames, bool packed = 
     };
 }
 
+// Our movie of 40 numbered frames, one B-frame, a key frame every 12, whose
+// frames 9, 10, 21 and 30 were dropped: empty chunks fill their places.
+bool OursDroppingFour(const QString& path) {
+    MediaFixture fixture = NumberedFrames(40, 1, 12);
+    fixture.droppedFrames = {9, 10, 21, 30};
+    return MakeAviFixture(path, fixture);
+}
+
 // ffmpeg's movie of numbered frames, or of its moving pattern, with two
 // B-frames where not said (FfmpegMovie).
 std::function<bool(const QString&)> Ffmpegs(int keyInterval, int soundRate = 0, int frames = 12, int bFrames = 2,
@@ -774,13 +782,12 @@ const std::vector<OddChunkMovie>& OddChunkMovies() {
         {"ffmpeg's two B-frames, a key frame every 12: a P-frame's chunk junk, whole, a dropped frame before it",
          With(Ffmpegs(12, 0, 36), {{14, {}}}), [](const QString& path) { return JunkAfterTheHeader(path, 17, 0); }, 17,
          25},
-        {"ours, one B-frame, four frames dropped: the P-frame's chunk after one junk, whole",
-         [](const QString& path) {
-             MediaFixture fixture = NumberedFrames(40, 1, 12);
-             fixture.droppedFrames = {9, 10, 21, 30};
-             return MakeAviFixture(path, fixture);
-         },
+        {"ours, one B-frame, four frames dropped: the P-frame's chunk after one junk, whole", OursDroppingFour,
          [](const QString& path) { return JunkAfterTheHeader(path, 24, 0); }, 24, 36},
+        // An empty chunk whose header says it holds a byte may be a dropped frame or a picture: unknown.
+        {"ours, one B-frame, four frames dropped: a dropped frame's chunk header 1 byte long", OursDroppingFour,
+         [](const QString& path) { return VideoChunk(path, 21).isEmpty() && PatchChunkHeader(path, 21, 4, 1); }, 20,
+         24},
         // Past the index the movie lists are read on for chunks named "db" too; a loss there is not the data's end.
         {"ffmpeg's two B-frames with 22,050 Hz sound, its chunks named db: the idx1 cut to its first half",
          [](const QString& path) { return Ffmpegs(12, 22050, 60)(path) && NameVideoChunksDb(path); }, CutIdx1ToHalf, 0,
