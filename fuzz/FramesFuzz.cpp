@@ -326,7 +326,7 @@ public:
             resized_.push_back(chunk);
             break;
         case Damage::HeaderId:
-            Letter(header + 2 + a % 2, b);
+            Letter(header, 2 + a % 2, b);
             unreadable_.push_back(chunk);
             break;
         case Damage::EntryOffset:
@@ -347,7 +347,7 @@ public:
             break;
         case Damage::EntryId:
             if (entry < 0) break;
-            Letter(entry + 2 + a % 2, b);
+            Letter(entry, 2 + a % 2, b);
             unreadable_.push_back(chunk);
             break;
         case Damage::IndexCut:
@@ -403,11 +403,15 @@ private:
     // be told, as costly as one that cannot be read.
     void Spoilt(size_t chunk) { (movie_.packed ? unreadable_ : refused_).push_back(chunk); }
 
-    // A letter of a chunk id, not one of the stream's number, another one.
-    void Letter(qsizetype at, uint8_t b) {
-        if (!Within(at)) return;
+    // Letter which of the chunk id at id, not one of the stream's number,
+    // another one, making no id of a chunk readers rightly pass over (a
+    // palette change's).
+    void Letter(qsizetype id, int which, uint8_t b) {
+        const qsizetype at = id + which;
+        if (!Within(at) || !Within(id + 3)) return;
         const char letter = char('a' + b % 26);
         bytes_[at] = letter != bytes_[at] ? letter : 'x';
+        if (bytes_.mid(id + 2, 2) == "pc") bytes_[at] = 'x';
     }
 
     void RefuseFrom(QByteArray& costs, size_t first) const {
