@@ -842,13 +842,14 @@ void AviFrameDecoder::LoseChunk(int64_t chunk) {
 }
 
 // Whether the index names chunk with no bytes, as it names dropped frames,
-// where a chunk of its id lies.
+// where a chunk header of its id lies, whatever size it says.
 bool AviFrameDecoder::NamedEmpty(int64_t chunk) {
     const std::span<const AviChunkPlace> places = File().ChunkPlaces(stream_);
     const int64_t n = chunk - File().StreamInfo(stream_).start;
-    if (n < 0 || size_t(n) >= places.size() || places[size_t(n)].size > 0) return false;
-    const std::optional<AviChunkHeader> header = HeaderOf(places[size_t(n)]);
-    return header && header->id == places[size_t(n)].id;
+    if (n < 0 || size_t(n) >= places.size() || places[size_t(n)].size > 0 || places[size_t(n)].data < 8) return false;
+    char id[4];
+    return data_->seek(qint64(places[size_t(n)].data - 8)) && data_->ReadFully(id, 4) == 4 &&
+           qFromLittleEndian<quint32>(id) == places[size_t(n)].id;
 }
 
 // What a lost chunk held, by the stream's headers (its own, which the decoder

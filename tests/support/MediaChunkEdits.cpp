@@ -788,6 +788,10 @@ const std::vector<OddChunkMovie>& OddChunkMovies() {
         {"ours, one B-frame, four frames dropped: a dropped frame's chunk header 1 byte long", OursDroppingFour,
          [](const QString& path) { return VideoChunk(path, 21).isEmpty() && PatchChunkHeader(path, 21, 4, 1); }, 20,
          24},
+        {"ours, one B-frame, four frames dropped: a dropped frame's chunk header longer than the file",
+         OursDroppingFour,
+         [](const QString& path) { return VideoChunk(path, 9).isEmpty() && PatchChunkHeader(path, 9, 4, 0xFFFFFFA9); },
+         8, 12},
         // Past the index the movie lists are read on for chunks named "db" too; a loss there is not the data's end.
         {"ffmpeg's two B-frames with 22,050 Hz sound, its chunks named db: the idx1 cut to its first half",
          [](const QString& path) { return Ffmpegs(12, 22050, 60)(path) && NameVideoChunksDb(path); }, CutIdx1ToHalf, 0,
