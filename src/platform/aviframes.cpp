@@ -57,16 +57,22 @@ const AVFrame* ScaleInto(ScalerPointer& scaler, FramePointer& kept, const AVFram
 }
 
 // Whether a packet of MPEG-4 video lost the start code of its first picture:
-// it holds none, or junk lies before its first, which is a picture's, so that
-// the decoder, which passes over what comes before a start code, takes the
-// picture after for the packet's first (junk before the stream's headers
-// loses only those).
+// it holds none; or its first is a picture's with junk before it, or none the
+// stream's headers or pictures have (one junk made), so that the decoder,
+// which passes over what comes before a start code it knows, takes what comes
+// after for the packet's first picture (junk before the stream's headers loses
+// only those).
 bool LostItsFirstPicture(const AVPacket& packet) {
     constexpr char kStartCode[] = {0, 0, 1};
     constexpr uint8_t kPicture = 0xB6;
     const QByteArrayView data(packet.data, packet.size);
     const qsizetype first = data.indexOf(QByteArrayView(kStartCode, 3));
-    return first < 0 || (first > 0 && first + 3 < data.size() && uint8_t(data[first + 3]) == kPicture);
+    if (first < 0) return true;
+    if (first + 3 >= data.size()) return false;
+    const auto code = uint8_t(data[first + 3]);
+    // A visual object's, its layer's, a visual object sequence's, user data, a group's.
+    const bool header = code <= 0x2F || code == 0xB0 || code == 0xB2 || code == 0xB3 || code == 0xB5;
+    return code == kPicture ? first > 0 : !header;
 }
 
 // The key frames whose headers are read where the first's may be spoilt.

@@ -642,6 +642,14 @@ const std::vector<OddChunkMovie>& OddChunkMovies() {
         // picture it holds back is lost with the rest, up to the next key picture.
         {"packed, two B-frames: a P-frame's chunk with its packed B-frame junk, whole", Ours(14, 2, true),
          [](const QString& path) { return JunkAfterTheHeader(path, 7, 0); }, 6, 12},
+        // Junk that makes a start code no picture or header has: the decoder passes over what follows it.
+        {"packed, two B-frames: a lone B-frame's chunk junk for its first bytes, a stray start code among them",
+         Ours(14, 2, true),
+         [](const QString& path) {
+             return ReplaceVideoChunk(path, 5,
+                                      VideoChunk(path, 5).replace(0, 8, QByteArray("\0\0\0\0\0\0\x01\xC5", 8)));
+         },
+         4, 12},
         {"ffmpeg's, no B-frames: the P-frame's chunk just after a key frame zeros, whole", Ffmpegs(6, 0, 12, 0),
          [](const QString& path) { return ZeroVideoChunkData(path, 7, 7); }, 7, 12},
         {"ffmpeg's, no B-frames: the P-frame's chunk just before a key frame junk, whole", Ffmpegs(6, 0, 12, 0),
