@@ -357,8 +357,33 @@ const AVFrame* AviFrameDecoder::Decoded(int64_t position) {
         now_ = Decoding();
         return nullptr;
     }
+    // Lost data end a decoding; the first key picture after them that the
+    // index does not mark a key frame starts one of its own.
+    for (int64_t lost = -1; !now_.current && now_.lostChunk > lost && now_.lostChunk < position;) {
+        lost = *now_.lostChunk;
+        const std::optional<int64_t> next = UnmarkedKeyPicture(lost + 1, position);
+        if (!next) break;
+        keysPastLosses_.insert(*next);
+        if (!DecodeFrom(*next, position)) {
+            last_ = -1;
+            now_ = Decoding();
+            return nullptr;
+        }
+    }
     last_ = position;
     return now_.current.get();
+}
+
+// The first chunk from first to last that the index names but does not mark
+// a key frame, whose headers tell a key picture; none where the stream's
+// headers tell no picture types.
+std::optional<int64_t> AviFrameDecoder::UnmarkedKeyPicture(int64_t first, int64_t last) {
+    const int64_t start = File().StreamInfo(stream_).start;
+    last = std::min(last, start + int64_t(File().ChunkPlaces(stream_).size()) - 1);
+    for (int64_t chunk = first; tellsTypes_ && chunk <= last; ++chunk)
+        if (File().FindKeyFrame(stream_, chunk, AviSearch::PreviousKey) != chunk && HoldsKeyPicture(chunk))
+            return chunk;
+    return std::nullopt;
 }
 
 bool AviFrameDecoder::LacksAllFrom(int64_t first, int64_t last) {
@@ -704,7 +729,8 @@ int64_t AviFrameDecoder::KeyFrameAtOrBefore(int64_t position) {
     }
     int64_t key = File().FindKeyFrame(stream_, position, AviSearch::PreviousKey);
     while (key >= 0 && !HoldsKeyPicture(key)) key = File().FindKeyFrame(stream_, key - 1, AviSearch::PreviousKey);
-    return key;
+    const auto past = keysPastLosses_.upper_bound(position);
+    return past == keysPastLosses_.begin() ? key : std::max(key, *std::prev(past));
 }
 
 // Whether the chunk of a key frame of the index holds a key picture: where
@@ -1026,6 +1052,7 @@ void AviFrameDecoder::LoseOwnPlace(int64_t chunk) {
 // tell); otherwise its place is not known, and it is not had. The B-frames
 // before it that lean on it are had where it is whole.
 void AviFrameDecoder::Lose(int64_t chunk, bool heldShows) {
+    now_.lostChunk = chunk;
     const int64_t at = chunk - PicturesHeldBack(*now_.decoder);
     givenUpNowhere_ = !heldShows;
     GiveUpHeld(at);

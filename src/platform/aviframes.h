@@ -21,6 +21,7 @@
 #include <memory>
 #include <optional>
 #include <QString>
+#include <set>
 #include <unordered_map>
 #include <vector>
 
@@ -209,6 +210,8 @@ private:
         // pictures show at up to the next.
         std::optional<PlacedTime> anchor;
         int64_t lastDropped = -1;
+        // The chunk whose data lost ended it.
+        std::optional<int64_t> lostChunk;
         // The position taken to, whether anything was taken there, and its
         // picture, none where it cannot be had. Where the frames lacking a
         // picture up to there begin, and whether that is only where decoding
@@ -247,6 +250,7 @@ private:
     bool ChunkUnnamedAround(size_t n);
     std::optional<int64_t> KeyChunkFrom(int64_t n);
     int64_t KeyFrameAtOrBefore(int64_t position);
+    std::optional<int64_t> UnmarkedKeyPicture(int64_t first, int64_t last);
     bool HoldsKeyPicture(int64_t chunk);
     PacketPointer HeadOf(const AviChunkPlace& place);
     AVPictureType HeadPictureType(const AviChunkPlace& place);
@@ -322,6 +326,9 @@ private:
     } pastIndex_;
     // Whether the chunk of each key frame of the index asked holds a key picture.
     std::unordered_map<int64_t, bool> keyPictures_;
+    // Chunks the index does not mark key frames whose headers tell a key
+    // picture, found after lost data.
+    std::set<int64_t> keysPastLosses_;
     // Reused between frames: the frame the decoder fills next, the scaled picture and the scaler.
     FrameMemory own_;
     FrameMemory* memory_ = &own_;

@@ -650,6 +650,14 @@ const std::vector<OddChunkMovie>& OddChunkMovies() {
                                       VideoChunk(path, 5).replace(0, 8, QByteArray("\0\0\0\0\0\0\x01\xC5", 8)));
          },
          4, 12},
+        // The key picture after lost data starts a decoding of its own where the index does not mark it.
+        {"ffmpeg's two B-frames, a key frame every 12: a P-frame's chunk zeros, the next key frame unmarked",
+         Ffmpegs(12, 0, 36),
+         [](const QString& path) {
+             const Idx1Entry key = NthIdx1Entry(path, "00dc", 22);
+             return ZeroVideoChunkData(path, 16, 16) && key.field > 0 && PatchFileUint32(path, key.field - 4, 0);
+         },
+         16, 24},
         {"ffmpeg's, no B-frames: the P-frame's chunk just after a key frame zeros, whole", Ffmpegs(6, 0, 12, 0),
          [](const QString& path) { return ZeroVideoChunkData(path, 7, 7); }, 7, 12},
         {"ffmpeg's, no B-frames: the P-frame's chunk just before a key frame junk, whole", Ffmpegs(6, 0, 12, 0),
