@@ -366,6 +366,12 @@ Idx1Base FindIdx1Base(std::span<const char> entries, uint64_t movie,
     return !holds(guess) && holds(other) ? other : guess;
 }
 
+std::optional<uint32_t> FourCCAt(QIODevice& file, uint64_t position) {
+    char type[4];
+    if (!file.seek(qint64(position)) || ReadFully(file, type, 4) != 4) return std::nullopt;
+    return qFromLittleEndian<quint32>(type);
+}
+
 std::optional<AviChunkHeader> ChunkHeaderAt(QIODevice& file, uint64_t position) {
     const auto fileSize = uint64_t(file.size());
     char header[8];
@@ -378,13 +384,6 @@ std::optional<AviChunkHeader> ChunkHeaderAt(QIODevice& file, uint64_t position) 
 }
 
 namespace {
-
-// The four characters at position of file; nothing where it holds none.
-std::optional<uint32_t> FourCCAt(QIODevice& file, uint64_t position) {
-    char type[4];
-    if (!file.seek(qint64(position)) || ReadFully(file, type, 4) != 4) return std::nullopt;
-    return qFromLittleEndian<quint32>(type);
-}
 
 // Whether id names a chunk of stream by its number, and of a kind no stream's
 // chunk has: its id damaged.

@@ -101,6 +101,9 @@ enum class Idx1Base { MovieList, FileStart };
 Idx1Base FindIdx1Base(std::span<const char> entries, uint64_t movie,
                       const std::function<std::optional<uint32_t>(uint64_t)>& idAt);
 
+// The four characters at position of file; nothing where it holds none.
+std::optional<uint32_t> FourCCAt(QIODevice& file, uint64_t position);
+
 // The header of a chunk at position of file: four printable characters and a
 // size that the file holds; nothing where there is none.
 std::optional<AviChunkHeader> ChunkHeaderAt(QIODevice& file, uint64_t position);

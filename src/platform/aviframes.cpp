@@ -351,24 +351,22 @@ const AVFrame* AviFrameDecoder::Decoded(int64_t position) {
     if (position < info.start || position >= int64_t(info.start) + info.length) return nullptr;
     if (position == last_) return now_.current.get();
     const int64_t key = KeyFrameAtOrBefore(position);
-    if (GoesOn(key >= 0 ? key : int64_t(info.start), position)) ReadTo(position);
-    else if (!DecodeFrom(key, position)) {
+    const auto unreadable = [this] {
         last_ = -1;
         now_ = Decoding();
         return nullptr;
-    }
+    };
+    if (GoesOn(key >= 0 ? key : int64_t(info.start), position)) ReadTo(position);
+    else if (!DecodeFrom(key, position))
+        return unreadable();
     // Lost data end a decoding; the first key picture after them that the
     // index does not mark a key frame starts one of its own.
-    for (int64_t lost = -1; !now_.current && now_.lostChunk > lost && now_.lostChunk < position;) {
+    for (int64_t lost = -1; !now_.current && now_.lostChunk && *now_.lostChunk > lost && *now_.lostChunk < position;) {
         lost = *now_.lostChunk;
         const std::optional<int64_t> next = UnmarkedKeyPicture(lost + 1, position);
         if (!next) break;
         keysPastLosses_.insert(*next);
-        if (!DecodeFrom(*next, position)) {
-            last_ = -1;
-            now_ = Decoding();
-            return nullptr;
-        }
+        if (!DecodeFrom(*next, position)) return unreadable();
     }
     last_ = position;
     return now_.current.get();
@@ -879,9 +877,7 @@ bool AviFrameDecoder::NamedEmpty(int64_t chunk) {
     const std::span<const AviChunkPlace> places = File().ChunkPlaces(stream_);
     const int64_t n = chunk - File().StreamInfo(stream_).start;
     if (n < 0 || size_t(n) >= places.size() || places[size_t(n)].size > 0 || places[size_t(n)].data < 8) return false;
-    char id[4];
-    return data_->seek(qint64(places[size_t(n)].data - 8)) && data_->ReadFully(id, 4) == 4 &&
-           qFromLittleEndian<quint32>(id) == places[size_t(n)].id;
+    return FourCCAt(*data_, places[size_t(n)].data - 8) == places[size_t(n)].id;
 }
 
 // What a lost chunk held, by the stream's headers (its own, which the decoder
