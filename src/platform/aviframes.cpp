@@ -236,14 +236,16 @@ QByteArray AviFrameDecoder::StreamHeaders() {
     const AVCodecParameters& parameters = *movie_->parameters;
     if (parameters.extradata_size > 0) return {};
     std::vector<QByteArray> carried;
-    std::optional<int64_t> key = KeyChunkFrom(0);
-    for (int asked = 0; key && asked < kKeyFramesAsked; ++asked, key = KeyChunkFrom(*key + 1)) {
+    std::optional<int64_t> key = KeyPictureChunkFrom(0);
+    for (int asked = 0; key && asked < kKeyFramesAsked; ++asked, key = KeyPictureChunkFrom(*key + 1)) {
         const std::optional<AviChunkPlace> place = PlaceOf(*key);
         PacketPointer head = place ? HeadOf(*place) : nullptr;
         QByteArray headers = head ? HeadersCarried(parameters, std::move(head)) : QByteArray();
         if (headers.isEmpty()) continue;
         if (std::find(carried.begin(), carried.end(), headers) != carried.end()) return headers;
         carried.push_back(std::move(headers));
+        // The next key pictures are told by the first headers found.
+        streamHeaders_ = carried.front();
     }
     return carried.empty() ? QByteArray() : carried.front();
 }
@@ -267,24 +269,26 @@ bool AviFrameDecoder::PacksBFrames() {
     const std::optional<AviChunkPlace> first = PlaceOf(0);
     if (const PacketPointer head = first ? HeadOf(*first) : nullptr)
         if (const std::optional<bool> packed = PackedByUserData({head->data, head->size})) return *packed;
-    std::optional<int64_t> key = KeyChunkFrom(1);
+    std::optional<int64_t> key = KeyPictureChunkFrom(1);
     for (int asked = 0; key && asked < kKeyFramesAsked; ++asked) {
         const std::optional<AviChunkPlace> place = PlaceOf(*key);
         if (const PacketPointer head = place ? HeadOf(*place) : nullptr)
             if (const std::optional<bool> packed = PackedByUserData({head->data, head->size})) return *packed;
-        key = KeyChunkFrom(*key + 1);
+        key = KeyPictureChunkFrom(*key + 1);
     }
     return false;
 }
 
 // The first chunk from n on (counted from the stream's start) of a key frame:
-// as the index marks them, or without an index, as the walk of the movie
-// lists finds them by their pictures' headers; none where there is none.
+// as the index marks them, or past its last entry (or without one), as the
+// walk of the movie lists finds them by their pictures' headers; none where
+// there is none.
 std::optional<int64_t> AviFrameDecoder::KeyChunkFrom(int64_t n) {
     const int64_t start = File().StreamInfo(stream_).start;
     if (Indexed()) {
         const int64_t key = File().FindKeyFrame(stream_, start + n, AviSearch::NextKey);
-        return key >= 0 ? std::optional(key - start) : std::nullopt;
+        if (key >= 0) return key - start;
+        n = std::max(n, int64_t(File().ChunkPlaces(stream_).size()));
     }
     for (;;) {
         const std::vector<int64_t>& keys = pastIndex_.keys;
@@ -294,6 +298,20 @@ std::optional<int64_t> AviFrameDecoder::KeyChunkFrom(int64_t n) {
     }
 }
 
+// The first chunk from n on of a key frame that may hold a key picture and
+// the stream's headers before it: one that holds data whose headers tell no
+// picture that leans on others (writers that flag every chunk a key frame
+// flag those too).
+std::optional<int64_t> AviFrameDecoder::KeyPictureChunkFrom(int64_t n) {
+    for (std::optional<int64_t> key = KeyChunkFrom(n); key; key = KeyChunkFrom(*key + 1)) {
+        const std::optional<AviChunkPlace> place = PlaceOf(*key);
+        if (!place || place->size == 0) continue;
+        const AVPictureType type = HeadPictureType(*place);
+        if (type == AV_PICTURE_TYPE_NONE || type == AV_PICTURE_TYPE_I) return key;
+    }
+    return std::nullopt;
+}
+
 // Whether FFmpeg's parser of the stream's headers tells the type of its
 // pictures, as it does of one of the index's first key frames: the parsers of
 // some codecs (MJPEG, PNG) tell none; damage may have spoilt the first.
@@ -301,7 +319,8 @@ bool AviFrameDecoder::TellsPictureTypes() {
     if (IntraOnly(*movie_->parameters)) return false;
     std::optional<int64_t> key = KeyChunkFrom(0);
     for (int asked = 0; key && asked < kKeyFramesAsked; ++asked) {
-        if (HeadPictureType(File().ChunkPlaces(stream_)[size_t(*key)]) != AV_PICTURE_TYPE_NONE) return true;
+        const std::optional<AviChunkPlace> place = PlaceOf(*key);
+        if (place && HeadPictureType(*place) != AV_PICTURE_TYPE_NONE) return true;
         key = KeyChunkFrom(*key + 1);
     }
     return false;

@@ -249,6 +249,7 @@ private:
     std::optional<AviChunkHeader> HeaderOf(const AviChunkPlace& place);
     bool ChunkUnnamedAround(size_t n);
     std::optional<int64_t> KeyChunkFrom(int64_t n);
+    std::optional<int64_t> KeyPictureChunkFrom(int64_t n);
     int64_t KeyFrameAtOrBefore(int64_t position);
     std::optional<int64_t> UnmarkedKeyPicture(int64_t first, int64_t last);
     bool HoldsKeyPicture(int64_t chunk);

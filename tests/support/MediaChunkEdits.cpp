@@ -435,6 +435,15 @@ bool StreamHeadersOnlyAtTheStart(const QString& path) {
     }
 }
 
+// The stream headers before the first video chunk's picture zeros, but for
+// the last four bytes of its user data.
+bool ZeroFirstStreamHeaders(const QString& path) {
+    const QByteArray chunk = VideoChunk(path, 0);
+    const qsizetype picture = chunk.indexOf(QByteArray("\0\0\x01\xB6", 4));
+    return picture > 4 &&
+           ReplaceVideoChunk(path, 0, QByteArray(chunk).replace(0, picture - 4, QByteArray(picture - 4, 0)));
+}
+
 // Every video chunk of a one-RIFF AVI, and its index entry, named "00db", as
 // writers of uncompressed video name theirs.
 bool NameVideoChunksDb(const QString& path) {
@@ -815,6 +824,15 @@ const std::vector<OddChunkMovie>& OddChunkMovies() {
         {"packed, two B-frames, a key frame every 12: the idx1 cut to its first half, a chunk past it junk",
          Ours(36, 2, true, false, 12),
          [](const QString& path) { return JunkAfterTheHeader(path, 25, 0) && CutIdx1ToHalf(path); }, 24, 36},
+        // The stream's headers, which tell its B-frames packed, are taken from the key frames past the index where
+        // those it names carry none.
+        {"packed, two B-frames, a key frame every 12: the idx1 cut to its first key frame, whose stream headers zeros",
+         Ours(18, 2, true, false, 12),
+         [](const QString& path) { return ZeroFirstStreamHeaders(path) && CutIdx1ToHalf(path); }, 0, 12},
+        {"packed, two B-frames, a key frame every 12: the index marks every chunk a key frame, the first's stream "
+         "headers zeros",
+         Ours(36, 2, true, false, 12),
+         [](const QString& path) { return ZeroFirstStreamHeaders(path) && MarkEveryVideoChunkKey(path); }, 0, 12},
         // The stream's headers that tell its B-frames packed come again with each key picture.
         {"packed, two B-frames, a key frame every 12: the first key frame's chunk zeros for its first 63 bytes",
          Ours(36, 2, true, false, 12),
