@@ -601,10 +601,12 @@ std::optional<AviFrameDecoder::Chunk> AviFrameDecoder::ReadIndexed(int64_t numbe
     const bool indexed = size_t(n) < places.size();
     const bool again = indexed && number > now_.from && place->data == places[size_t(n) - 1].data;
     if (!chunk.packet || again) return chunk;
-    // Past the index, a chunk whose id is damaged is lost, not its place.
-    const std::optional<uint32_t> size = indexed                             ? SizeToRead(size_t(n))
-                                         : IsDataChunkOf(place->id, stream_) ? std::optional(place->size)
-                                                                             : std::nullopt;
+    // Past the index, a chunk whose id is damaged is lost, not its place,
+    // unless the next chunk's header follows its own: it held nothing.
+    const std::optional<uint32_t> size = indexed ? SizeToRead(size_t(n))
+                                         : IsDataChunkOf(place->id, stream_) || EmptyPastIndex(number)
+                                             ? std::optional(place->size)
+                                             : std::nullopt;
     if (size == 0u) return chunk;
     const bool read = size && data_->seek(qint64(place->data)) && av_new_packet(chunk.packet.get(), int(*size)) >= 0 &&
                       data_->ReadFully(reinterpret_cast<char*>(chunk.packet->data), *size) == *size;
@@ -884,7 +886,7 @@ int64_t AviFrameDecoder::StatedSize(const AVPacket& packet, int64_t chunk) const
 // dropped frame's, which brings out no picture of its own: what it held is
 // unknown.
 void AviFrameDecoder::LoseChunk(int64_t chunk) {
-    const Refused refused = NamedEmpty(chunk) ? Refused::Unknown : RefusedPicture(chunk);
+    const Refused refused = NamedEmpty(chunk) || EndsAstray(chunk) ? Refused::Unknown : RefusedPicture(chunk);
     if (refused == Refused::BFrame) LoseOwnPlace(chunk);
     else
         Lose(chunk, refused == Refused::Reference);
@@ -897,6 +899,26 @@ bool AviFrameDecoder::NamedEmpty(int64_t chunk) {
     const int64_t n = chunk - File().StreamInfo(stream_).start;
     if (n < 0 || size_t(n) >= places.size() || places[size_t(n)].size > 0 || places[size_t(n)].data < 8) return false;
     return FourCCAt(*data_, places[size_t(n)].data - 8) == places[size_t(n)].id;
+}
+
+// Whether the chunk past the index at position number is empty, and the walk
+// of the movie lists goes on right after its header.
+bool AviFrameDecoder::EmptyPastIndex(int64_t number) {
+    const std::optional<AviChunkPlace> place = PlaceOf(number - File().StreamInfo(stream_).start);
+    return place && place->size == 0 && !EndsAstray(number);
+}
+
+// Whether chunk lies past the index, the last the walk of the movie lists
+// finds, and no chunk header nor the file's end lies where its header says it
+// ends: the size it states, which the decoder took, may be damaged, and it may
+// have been as empty as a dropped frame's.
+bool AviFrameDecoder::EndsAstray(int64_t chunk) {
+    const int64_t n = chunk - File().StreamInfo(stream_).start;
+    const auto indexed = int64_t(File().ChunkPlaces(stream_).size());
+    if (n < indexed) return false;
+    WalkPastIndex(size_t(n - indexed + 1));
+    return pastIndex_.ended && !pastIndex_.endsWhole && pastIndex_.cutShortFrom == 0 &&
+           n == indexed + int64_t(pastIndex_.places.size()) - 1;
 }
 
 // What a lost chunk held, by the stream's headers (its own, which the decoder

@@ -269,6 +269,8 @@ private:
     bool TellsPictureTypes();
     void LoseChunk(int64_t chunk);
     bool NamedEmpty(int64_t chunk);
+    bool EndsAstray(int64_t chunk);
+    bool EmptyPastIndex(int64_t number);
     Refused RefusedPicture(int64_t chunk);
     const ShownTimeOf* LatestBFrameBefore(int64_t chunk) const;
     std::optional<PlacedTime> BFrameSoonAfter(int64_t chunk);

@@ -817,6 +817,27 @@ const std::vector<OddChunkMovie>& OddChunkMovies() {
          OursDroppingFour,
          [](const QString& path) { return VideoChunk(path, 9).isEmpty() && PatchChunkHeader(path, 9, 4, 0xFFFFFFA9); },
          8, 12},
+        // Past the index, an empty chunk is a dropped frame whatever its id, where the next chunk's header follows
+        // it; a chunk after whose stated size the walk finds no chunk may have been one, and what it held is unknown.
+        {"ours, one B-frame, four frames dropped: the idx1 cut to its first half, a dropped frame's chunk past it "
+         "of another id",
+         OursDroppingFour,
+         [](const QString& path) {
+             return VideoChunk(path, 21).isEmpty() && PatchChunkHeader(path, 21, 0, FourCC("00xx")) &&
+                    CutIdx1ToHalf(path);
+         },
+         0, 0},
+        {"ours, one B-frame, four frames dropped: the index gone, the second of two dropped frames' chunks 30 bytes "
+         "long",
+         OursDroppingFour,
+         [](const QString& path) {
+             return VideoChunk(path, 10).isEmpty() && VideoChunk(path, 11).size() > 30 &&
+                    PatchChunkHeader(path, 10, 4, 30) && CutBeforeVideoChunk(path, 39);
+         },
+         9,
+         40,
+         {},
+         11},
         // Past the index the movie lists are read on for chunks named "db" too; a loss there is not the data's end.
         {"ffmpeg's two B-frames with 22,050 Hz sound, its chunks named db: the idx1 cut to its first half",
          [](const QString& path) { return Ffmpegs(12, 22050, 60)(path) && NameVideoChunksDb(path); }, CutIdx1ToHalf, 0,
