@@ -64,3 +64,4 @@ seed packed-index-cut-before-second-key-first-headers-zeros '\x0d\x30\x30\x30\x3
 seed packed-every-entry-key-first-headers-junk '\x0d\x9c\xff\xff\xff\x00\xe4\x26\x00\x00\x00\xff\xff'
 seed gaps-no-index-dropped-frame-header-size '\xc2\x70\x32\x32\x32\xe4\x00\x00\xde'
 seed gaps-dropped-frame-id-file-cut '\xc2\x17\x32\x32\x32\x6d\xff\xff\xff'
+seed file-cut-in-last-b-frame '\x01\x27\x27\x01\xe4'

@@ -862,6 +862,10 @@ void AviFrameDecoder::Decode(const AVPacket& packet, int64_t chunk) {
     const bool gaveAny = now_.firstAt.has_value();
     const Received received = Receive();
     if (packedBFrames_ && (received.damaged || (received.pictures == 0 && gaveAny && !placeholder))) Lose(chunk, false);
+    // What the file's end left of a chunk, of which the decoder made nothing,
+    // is its picture lost.
+    else if (!packedBFrames_ && received.pictures == 0 && gaveAny && StatedSize(packet, chunk) > packet.size)
+        LoseChunk(chunk);
 }
 
 // Whether chunk is a key frame's as the index marks it, whatever its data

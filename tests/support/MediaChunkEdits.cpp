@@ -867,6 +867,8 @@ const std::vector<OddChunkMovie>& OddChunkMovies() {
         // no placeholder, however few its bytes.
         {"no B-frames, ending on a key frame: the file cut 5 bytes into the last chunk", Ours(12, 0, false, true),
          [](const QString& path) { return CutInsideVideoChunk(path, 11, 5); }, 11, 12},
+        {"two B-frames, a key frame every 12: the file cut 5 bytes into the last chunk, a B-frame's",
+         Ours(40, 2, false, false, 12), [](const QString& path) { return CutInsideVideoChunk(path, 39, 5); }, 38, 39},
         {"packed, two B-frames, a key frame every 12: the file cut short, the index gone, a chunk before junk",
          Ours(36, 2, true, false, 12),
          [](const QString& path) { return JunkAfterTheHeader(path, 19, 0) && CutBeforeVideoChunk(path, 34); },
