@@ -628,8 +628,18 @@ std::optional<uint32_t> AviFrameDecoder::SizeToRead(size_t n) {
     const std::optional<AviChunkHeader> header = HeaderOf(place);
     if (!header || header->id != place.id)
         return place.size == 0 && !ChunkUnnamedAround(n) ? std::optional<uint32_t>(0) : std::nullopt;
-    if (header->size == place.size || EndsWhole(n, header->size)) return header->size;
+    if (header->size == place.size || (EndsWhole(n, header->size) && !PaddedWithData(place, header->size)))
+        return header->size;
     return std::nullopt;
+}
+
+// Whether the byte that pads data of size bytes at place, which the index
+// counts in its size, is not zero, as no writer pads: the chunk's own, whose
+// header's size is damaged.
+bool AviFrameDecoder::PaddedWithData(const AviChunkPlace& place, uint32_t size) {
+    char pad = 0;
+    return size % 2 == 1 && place.size == size + 1 && data_->seek(qint64(place.data + size)) &&
+           data_->ReadFully(&pad, 1) == 1 && pad != 0;
 }
 
 // The chunk header before the data at place; none where no header lies there.

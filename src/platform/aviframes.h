@@ -242,6 +242,7 @@ private:
     std::optional<Chunk> ReadNext();
     std::optional<Chunk> ReadIndexed(int64_t number);
     std::optional<uint32_t> SizeToRead(size_t n);
+    bool PaddedWithData(const AviChunkPlace& place, uint32_t size);
     bool EndsWhole(size_t n, uint32_t size);
     std::optional<AviChunkPlace> PlaceOf(int64_t n);
     void WalkPastIndex(size_t count);

@@ -854,6 +854,22 @@ const std::vector<OddChunkMovie>& OddChunkMovies() {
          "headers zeros",
          Ours(36, 2, true, false, 12),
          [](const QString& path) { return ZeroFirstStreamHeaders(path) && MarkEveryVideoChunkKey(path); }, 0, 12},
+        // A header one byte shorter than its entry is damaged where the byte between is not zero, as padding is.
+        {"packed, two B-frames, a key frame every 12, grained: a not-coded picture's chunk header 1 byte short",
+         [](const QString& path) {
+             MediaFixture fixture = NumberedFrames(40, 2, 12);
+             fixture.packedBFrames = true;
+             fixture.grained = true;
+             return MakeAviFixture(path, fixture);
+         },
+         [](const QString& path) {
+             for (int n = 24; n < 36; ++n)
+                 if (const QByteArray chunk = VideoChunk(path, n);
+                     chunk.size() % 2 == 0 && chunk.size() <= 8 && chunk.back() != 0)
+                     return PatchChunkHeader(path, n, 4, quint32(chunk.size() - 1));
+             return false;
+         },
+         23, 36},
         // The stream's headers that tell its B-frames packed come again with each key picture.
         {"packed, two B-frames, a key frame every 12: the first key frame's chunk zeros for its first 63 bytes",
          Ours(36, 2, true, false, 12),
