@@ -66,3 +66,4 @@ seed gaps-no-index-dropped-frame-header-size '\xc2\x70\x32\x32\x32\xe4\x00\x00\x
 seed gaps-dropped-frame-id-file-cut '\xc2\x17\x32\x32\x32\x6d\xff\xff\xff'
 seed file-cut-in-last-b-frame '\x01\x27\x27\x01\xe4'
 seed packed-not-coded-header-1-byte-short '\x0d\xf2\x40\xff\xff'
+seed gaps-index-cut-dropped-frame-header-past-the-end '\x0e\xa2\x15\xff\xff\xda\x13\x00\xda'

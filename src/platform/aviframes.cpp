@@ -603,10 +603,11 @@ std::optional<AviFrameDecoder::Chunk> AviFrameDecoder::ReadIndexed(int64_t numbe
     if (!chunk.packet || again) return chunk;
     // Past the index, a chunk whose id is damaged is lost, not its place,
     // unless the next chunk's header follows its own: it held nothing.
-    const std::optional<uint32_t> size = indexed ? SizeToRead(size_t(n))
-                                         : IsDataChunkOf(place->id, stream_) || EmptyPastIndex(number)
-                                             ? std::optional(place->size)
-                                             : std::nullopt;
+    const std::optional<uint32_t> size =
+        indexed ? SizeToRead(size_t(n))
+        : (IsDataChunkOf(place->id, stream_) && !CutAtAChunkHeader(number)) || EmptyPastIndex(number)
+            ? std::optional(place->size)
+            : std::nullopt;
     if (size == 0u) return chunk;
     const bool read = size && data_->seek(qint64(place->data)) && av_new_packet(chunk.packet.get(), int(*size)) >= 0 &&
                       data_->ReadFully(reinterpret_cast<char*>(chunk.packet->data), *size) == *size;
@@ -924,15 +925,29 @@ bool AviFrameDecoder::EmptyPastIndex(int64_t number) {
 
 // Whether chunk lies past the index, the last the walk of the movie lists
 // finds, and no chunk header nor the file's end lies where its header says it
-// ends: the size it states, which the decoder took, may be damaged, and it may
-// have been as empty as a dropped frame's.
+// ends, or the chunk is cut at a chunk header: the size it states, which the
+// decoder took, may be damaged, and it may have been as empty as a dropped
+// frame's.
 bool AviFrameDecoder::EndsAstray(int64_t chunk) {
+    return LastPastIndex(chunk) && (pastIndex_.cutShortFrom > 0 ? CutAtAChunkHeader(chunk) : !pastIndex_.endsWhole);
+}
+
+// Whether chunk lies past the index and is the last the walk of the movie
+// lists finds.
+bool AviFrameDecoder::LastPastIndex(int64_t chunk) {
     const int64_t n = chunk - File().StreamInfo(stream_).start;
     const auto indexed = int64_t(File().ChunkPlaces(stream_).size());
     if (n < indexed) return false;
     WalkPastIndex(size_t(n - indexed + 1));
-    return pastIndex_.ended && !pastIndex_.endsWhole && pastIndex_.cutShortFrom == 0 &&
-           n == indexed + int64_t(pastIndex_.places.size()) - 1;
+    return pastIndex_.ended && n == indexed + int64_t(pastIndex_.places.size()) - 1;
+}
+
+// Whether chunk is the last past the index, its size stated past the file's
+// end, and a chunk header starts its data, as where an empty chunk's size is
+// damaged: what the file holds of it is other chunks.
+bool AviFrameDecoder::CutAtAChunkHeader(int64_t chunk) {
+    return LastPastIndex(chunk) && pastIndex_.cutShortFrom > 0 &&
+           ChunkHeaderAt(*data_, pastIndex_.places.back().data).has_value();
 }
 
 // What a lost chunk held, by the stream's headers (its own, which the decoder

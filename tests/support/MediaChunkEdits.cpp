@@ -838,6 +838,14 @@ const std::vector<OddChunkMovie>& OddChunkMovies() {
          40,
          {},
          11},
+        {"ours, one B-frame, four frames dropped: the index gone, the second of two dropped frames' chunks longer "
+         "than the file",
+         OursDroppingFour,
+         [](const QString& path) {
+             return VideoChunk(path, 10).isEmpty() && PatchChunkHeader(path, 10, 4, 0xFFFFFFFF) &&
+                    CutBeforeVideoChunk(path, 39);
+         },
+         9, 40, {}, 11},
         // Past the index the movie lists are read on for chunks named "db" too; a loss there is not the data's end.
         {"ffmpeg's two B-frames with 22,050 Hz sound, its chunks named db: the idx1 cut to its first half",
          [](const QString& path) { return Ffmpegs(12, 22050, 60)(path) && NameVideoChunksDb(path); }, CutIdx1ToHalf, 0,
