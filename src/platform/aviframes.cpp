@@ -3,6 +3,7 @@
 #include "platform/paths.h"
 
 #include <algorithm>
+#include <array>
 #include <cstdio>
 #include <cstring>
 #include <limits>
@@ -73,6 +74,18 @@ bool LostItsFirstPicture(const AVPacket& packet) {
     // A visual object's, its layer's, a visual object sequence's, user data, a group's.
     const bool header = code <= 0x2F || code == 0xB0 || code == 0xB2 || code == 0xB3 || code == 0xB5;
     return code == kPicture ? first > 0 : !header;
+}
+
+// Whether id names a chunk as movie lists hold them: a stream's ("00dc",
+// "01wb"), a list's, an index's ("idx1", "ix00") or junk.
+bool NamesAChunk(uint32_t id) {
+    std::array<char, 4> c{};
+    for (size_t i = 0; i < c.size(); ++i) c[i] = char(id >> (8 * i));
+    const auto digit = [](char x) { return x >= '0' && x <= '9'; };
+    const auto lower = [](char x) { return x >= 'a' && x <= 'z'; };
+    if (digit(c[0]) && digit(c[1]) && lower(c[2]) && lower(c[3])) return true;
+    if (lower(c[0]) && lower(c[1]) && digit(c[2]) && digit(c[3])) return true;
+    return id == FourCC("LIST") || id == FourCC("RIFF") || id == FourCC("idx1") || id == FourCC("JUNK");
 }
 
 // The key frames whose headers are read where the first's may be spoilt.
@@ -602,10 +615,11 @@ std::optional<AviFrameDecoder::Chunk> AviFrameDecoder::ReadIndexed(int64_t numbe
     const bool again = indexed && number > now_.from && place->data == places[size_t(n) - 1].data;
     if (!chunk.packet || again) return chunk;
     // Past the index, a chunk whose id is damaged is lost, not its place,
-    // unless the next chunk's header follows its own: it held nothing.
+    // unless the next chunk's header follows its own: it held nothing. One
+    // whose stated size leads nowhere is lost too: its data are not known.
     const std::optional<uint32_t> size =
         indexed ? SizeToRead(size_t(n))
-        : (IsDataChunkOf(place->id, stream_) && !CutAtAChunkHeader(number)) || EmptyPastIndex(number)
+        : (IsDataChunkOf(place->id, stream_) && !EndsAstray(number)) || EmptyPastIndex(number)
             ? std::optional(place->size)
             : std::nullopt;
     if (size == 0u) return chunk;
@@ -924,30 +938,20 @@ bool AviFrameDecoder::EmptyPastIndex(int64_t number) {
 }
 
 // Whether chunk lies past the index, the last the walk of the movie lists
-// finds, and no chunk header nor the file's end lies where its header says it
-// ends, or the chunk is cut at a chunk header: the size it states, which the
-// decoder took, may be damaged, and it may have been as empty as a dropped
-// frame's.
+// finds, and neither a chunk header (whole or cut by the file's end) nor the
+// file's end lies where its header says it ends, or the file's end cuts it at
+// a chunk header (as where an empty chunk's size is damaged, what the file
+// holds of it being other chunks): the size it states may be damaged, its
+// data are not known, and it may have been as empty as a dropped frame's.
 bool AviFrameDecoder::EndsAstray(int64_t chunk) {
-    return LastPastIndex(chunk) && (pastIndex_.cutShortFrom > 0 ? CutAtAChunkHeader(chunk) : !pastIndex_.endsWhole);
-}
-
-// Whether chunk lies past the index and is the last the walk of the movie
-// lists finds.
-bool AviFrameDecoder::LastPastIndex(int64_t chunk) {
     const int64_t n = chunk - File().StreamInfo(stream_).start;
     const auto indexed = int64_t(File().ChunkPlaces(stream_).size());
     if (n < indexed) return false;
     WalkPastIndex(size_t(n - indexed + 1));
-    return pastIndex_.ended && n == indexed + int64_t(pastIndex_.places.size()) - 1;
-}
-
-// Whether chunk is the last past the index, its size stated past the file's
-// end, and a chunk header starts its data, as where an empty chunk's size is
-// damaged: what the file holds of it is other chunks.
-bool AviFrameDecoder::CutAtAChunkHeader(int64_t chunk) {
-    return LastPastIndex(chunk) && pastIndex_.cutShortFrom > 0 &&
-           ChunkHeaderAt(*data_, pastIndex_.places.back().data).has_value();
+    if (!pastIndex_.ended || n != indexed + int64_t(pastIndex_.places.size()) - 1) return false;
+    if (pastIndex_.cutShortFrom > 0) return ChunkHeaderAt(*data_, pastIndex_.places.back().data).has_value();
+    const std::optional<uint32_t> after = FourCCAt(*data_, pastIndex_.next);
+    return !pastIndex_.endsWhole && after && !NamesAChunk(*after);
 }
 
 // What a lost chunk held, by the stream's headers (its own, which the decoder

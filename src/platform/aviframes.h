@@ -271,8 +271,6 @@ private:
     void LoseChunk(int64_t chunk);
     bool NamedEmpty(int64_t chunk);
     bool EndsAstray(int64_t chunk);
-    bool LastPastIndex(int64_t chunk);
-    bool CutAtAChunkHeader(int64_t chunk);
     bool EmptyPastIndex(int64_t number);
     Refused RefusedPicture(int64_t chunk);
     const ShownTimeOf* LatestBFrameBefore(int64_t chunk) const;

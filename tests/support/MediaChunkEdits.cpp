@@ -237,13 +237,15 @@ bool MarkEveryVideoChunkKey(const QString& path) {
     return WriteMediaFile(path, bytes);
 }
 
-bool CutIdx1ToHalf(const QString& path) {
+bool CutIdx1ToHalf(const QString& path) { return CutIdx1(path, -1); }
+
+bool CutIdx1(const QString& path, int entries) {
     QByteArray bytes = ReadTestFile(path);
     const qsizetype index = bytes.lastIndexOf("idx1");
     if (index < 0) return false;
     const quint32 size = qFromLittleEndian<quint32>(bytes.constData() + index + 4);
     if (index + 8 + qsizetype(size) != bytes.size()) return false;
-    const quint32 kept = size / 32 * 16;
+    const quint32 kept = entries < 0 ? size / 32 * 16 : std::min(size, quint32(entries) * 16);
     bytes.truncate(index + 8 + qsizetype(kept));
     qToLittleEndian<quint32>(kept, bytes.data() + index + 4);
     AddToUint32(bytes, 4, kept - size);  // the RIFF
@@ -320,6 +322,14 @@ std::function<bool(const QString&)> Ours(int frames, int bFrames, bool packed = 
 bool OursDroppingFour(const QString& path) {
     MediaFixture fixture = NumberedFrames(40, 1, 12);
     fixture.droppedFrames = {9, 10, 21, 30};
+    return MakeAviFixture(path, fixture);
+}
+
+// Our movie of 40 numbered frames, grained, two B-frames packed, a key frame every 12.
+bool OursPackedGrained(const QString& path) {
+    MediaFixture fixture = NumberedFrames(40, 2, 12);
+    fixture.packedBFrames = true;
+    fixture.grained = true;
     return MakeAviFixture(path, fixture);
 }
 
@@ -845,7 +855,19 @@ const std::vector<OddChunkMovie>& OddChunkMovies() {
              return VideoChunk(path, 10).isEmpty() && PatchChunkHeader(path, 10, 4, 0xFFFFFFFF) &&
                     CutBeforeVideoChunk(path, 39);
          },
-         9, 40, {}, 11},
+         9,
+         40,
+         {},
+         11},
+        {"packed, two B-frames, a key frame every 12, grained: the idx1 cut before the chunk of frame 38, "
+         "whose header is 118 bytes longer",
+         OursPackedGrained,
+         [](const QString& path) {
+             const QByteArray chunk = VideoChunk(path, 38);
+             return chunk.size() > 20 && PatchChunkHeader(path, 38, 4, quint32(chunk.size() + 118)) &&
+                    CutIdx1(path, 38);
+         },
+         38, 40},
         // Past the index the movie lists are read on for chunks named "db" too; a loss there is not the data's end.
         {"ffmpeg's two B-frames with 22,050 Hz sound, its chunks named db: the idx1 cut to its first half",
          [](const QString& path) { return Ffmpegs(12, 22050, 60)(path) && NameVideoChunksDb(path); }, CutIdx1ToHalf, 0,
@@ -864,12 +886,7 @@ const std::vector<OddChunkMovie>& OddChunkMovies() {
          [](const QString& path) { return ZeroFirstStreamHeaders(path) && MarkEveryVideoChunkKey(path); }, 0, 12},
         // A header one byte shorter than its entry is damaged where the byte between is not zero, as padding is.
         {"packed, two B-frames, a key frame every 12, grained: a not-coded picture's chunk header 1 byte short",
-         [](const QString& path) {
-             MediaFixture fixture = NumberedFrames(40, 2, 12);
-             fixture.packedBFrames = true;
-             fixture.grained = true;
-             return MakeAviFixture(path, fixture);
-         },
+         OursPackedGrained,
          [](const QString& path) {
              for (int n = 24; n < 36; ++n)
                  if (const QByteArray chunk = VideoChunk(path, n);

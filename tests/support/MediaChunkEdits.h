@@ -44,9 +44,11 @@ bool NameVideoChunkTwice(const QString& path, int n);
 // False when the file has no idx1 or cannot be changed.
 bool MarkEveryVideoChunkKey(const QString& path);
 
-// Cuts the idx1 that ends an AVI to the first half of its entries, the movie
-// list whole. False when the file ends in no idx1 or cannot be changed.
+// Cuts the idx1 that ends an AVI to the first half of its entries, or to its
+// first entries (all of them where it has fewer; half where entries is -1),
+// the movie list whole. False when the file ends in no idx1 or cannot be changed.
 bool CutIdx1ToHalf(const QString& path);
+bool CutIdx1(const QString& path, int entries);
 
 // Turns every stream's OpenDML index of an AVI ("indx") into a "JUNK" chunk, so
 // that readers take its idx1, which names the chunks of the first RIFF only.
