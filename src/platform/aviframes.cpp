@@ -231,7 +231,7 @@ std::unique_ptr<AviFrameDecoder> AviFrameDecoder::Made(std::shared_ptr<const Mov
         decoder->packedBFrames_ = twinOf->packedBFrames_;
         return decoder;
     }
-    decoder->streamHeaders_ = decoder->StreamHeaders();
+    decoder->FindStreamHeaders();
     // What was walked to find them is walked again by them, as a twin walks it.
     decoder->pastIndex_ = {};
     decoder->tellsTypes_ = decoder->Indexed() && decoder->TellsPictureTypes();
@@ -239,15 +239,15 @@ std::unique_ptr<AviFrameDecoder> AviFrameDecoder::Made(std::shared_ptr<const Mov
     return decoder;
 }
 
-// The stream's headers where its setup in the file holds none, as the first
-// key frames carry them ahead of their pictures (MPEG-4's, which say how its
-// pictures are coded and whether the decoder holds pictures back): those a
-// second key frame repeats, damage being unlike, else the first's. A decoder
+// Keeps the stream's headers where its setup in the file holds none, as the
+// first key frames carry them ahead of their pictures (MPEG-4's, which say how
+// its pictures are coded and whether the decoder holds pictures back): those
+// a second key frame repeats, damage being unlike, else the first's. A decoder
 // that starts at a key frame carrying none, or whose own are spoilt, decodes
 // by them, not by guesses.
-QByteArray AviFrameDecoder::StreamHeaders() {
+void AviFrameDecoder::FindStreamHeaders() {
     const AVCodecParameters& parameters = *movie_->parameters;
-    if (parameters.extradata_size > 0) return {};
+    if (parameters.extradata_size > 0) return;
     std::vector<QByteArray> carried;
     std::optional<int64_t> key = KeyPictureChunkFrom(0);
     for (int asked = 0; key && asked < kKeyFramesAsked; ++asked, key = KeyPictureChunkFrom(*key + 1)) {
@@ -255,12 +255,14 @@ QByteArray AviFrameDecoder::StreamHeaders() {
         PacketPointer head = place ? HeadOf(*place) : nullptr;
         QByteArray headers = head ? HeadersCarried(parameters, std::move(head)) : QByteArray();
         if (headers.isEmpty()) continue;
-        if (std::find(carried.begin(), carried.end(), headers) != carried.end()) return headers;
+        if (std::find(carried.begin(), carried.end(), headers) != carried.end()) {
+            streamHeaders_ = std::move(headers);
+            return;
+        }
         carried.push_back(std::move(headers));
-        // The next key pictures are told by the first headers found.
+        // The first headers found tell the next key pictures, and stand where none repeats them.
         streamHeaders_ = carried.front();
     }
-    return carried.empty() ? QByteArray() : carried.front();
 }
 
 // The stream's headers: its setup in the file, else those its key frames carry.

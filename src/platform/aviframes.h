@@ -265,7 +265,7 @@ private:
     bool IsKeyFrame(int64_t chunk);
     int64_t StatedSize(const AVPacket& packet, int64_t chunk) const;
     bool PacksBFrames();
-    QByteArray StreamHeaders();
+    void FindStreamHeaders();
     QByteArrayView Headers() const;
     bool TellsPictureTypes();
     void LoseChunk(int64_t chunk);
