@@ -57,6 +57,10 @@ const AVFrame* ScaleInto(ScalerPointer& scaler, FramePointer& kept, const AVFram
     return kept.get();
 }
 
+// What starts each of MPEG-4's pictures and headers, a byte naming which follows.
+constexpr char kStartCodeBytes[] = {0, 0, 1};
+constexpr QByteArrayView kStartCode(kStartCodeBytes, 3);
+
 // Whether a packet of MPEG-4 video lost the start code of its first picture:
 // it holds none; or its first is a picture's with junk before it, or none the
 // stream's headers or pictures have (one junk made), so that the decoder,
@@ -64,10 +68,9 @@ const AVFrame* ScaleInto(ScalerPointer& scaler, FramePointer& kept, const AVFram
 // after for the packet's first picture (junk before the stream's headers loses
 // only those).
 bool LostItsFirstPicture(const AVPacket& packet) {
-    constexpr char kStartCode[] = {0, 0, 1};
     constexpr uint8_t kPicture = 0xB6;
     const QByteArrayView data(packet.data, packet.size);
-    const qsizetype first = data.indexOf(QByteArrayView(kStartCode, 3));
+    const qsizetype first = data.indexOf(kStartCode);
     if (first < 0) return true;
     if (first + 3 >= data.size()) return false;
     const auto code = uint8_t(data[first + 3]);
@@ -95,10 +98,10 @@ constexpr int kKeyFramesAsked = 4;
 // packed: "DivX", version, "Build" or "b", build, and "p" for packed. Nothing
 // where the headers hold no such user data.
 std::optional<bool> PackedByUserData(QByteArrayView headers) {
-    constexpr char kStartCode[] = {0, 0, 1}, kUserData[] = {0, 0, 1, char(0xB2)};
-    const QByteArrayView startCode(kStartCode, 3), userData(kUserData, 4);
+    constexpr char kUserData[] = {0, 0, 1, char(0xB2)};
+    const QByteArrayView userData(kUserData, 4);
     for (qsizetype at = headers.indexOf(userData); at >= 0; at = headers.indexOf(userData, at + 4)) {
-        const qsizetype end = headers.indexOf(startCode, at + 4);
+        const qsizetype end = headers.indexOf(kStartCode, at + 4);
         const QByteArray text = headers.sliced(at + 4, (end < 0 ? headers.size() : end) - at - 4).toByteArray();
         int version = 0, build = 0;
         char last = 0;
@@ -150,6 +153,29 @@ QByteArray HeadersCarried(const AVCodecParameters& parameters, PacketPointer hea
     size_t size = 0;
     const uint8_t* headers = av_packet_get_side_data(head.get(), AV_PKT_DATA_NEW_EXTRADATA, &size);
     return headers ? QByteArray(reinterpret_cast<const char*>(headers), qsizetype(size)) : QByteArray();
+}
+
+// Whether headers, found ahead of a key frame's picture, hold what the
+// stream's pictures are coded by. FFmpeg's filter takes MPEG-4's to be
+// whatever comes before the first picture, junk too: they hold it where they
+// hold a video object layer. Of other codecs it takes only their headers.
+bool HoldsStreamHeaders(const AVCodecParameters& parameters, QByteArrayView headers) {
+    if (parameters.codec_id != AV_CODEC_ID_MPEG4) return !headers.isEmpty();
+    constexpr uint8_t kFirstLayer = 0x20, kLastLayer = 0x2F;
+    for (qsizetype at = headers.indexOf(kStartCode); at >= 0 && at + 3 < headers.size();
+         at = headers.indexOf(kStartCode, at + 3))
+        if (const auto code = uint8_t(headers[at + 3]); code >= kFirstLayer && code <= kLastLayer) return true;
+    return false;
+}
+
+// Whether the stream's codec codes its pictures by headers that its key frames
+// carry where its setup holds none (MPEG-4's, H.264's), as FFmpeg's filter
+// that finds them knows it.
+bool CarriesHeaders(const AVCodecParameters& parameters) {
+    const AVBitStreamFilter* extract = av_bsf_get_by_name("extract_extradata");
+    for (const AVCodecID* id = extract ? extract->codec_ids : nullptr; id && *id != AV_CODEC_ID_NONE; ++id)
+        if (*id == parameters.codec_id) return true;
+    return false;
 }
 
 // Whether every picture of the stream is a key picture, as FFmpeg knows of
@@ -229,9 +255,12 @@ std::unique_ptr<AviFrameDecoder> AviFrameDecoder::Made(std::shared_ptr<const Mov
         decoder->streamHeaders_ = twinOf->streamHeaders_;
         decoder->tellsTypes_ = twinOf->tellsTypes_;
         decoder->packedBFrames_ = twinOf->packedBFrames_;
+        decoder->headersLost_ = twinOf->headersLost_;
         return decoder;
     }
     decoder->FindStreamHeaders();
+    // Without them the decoder guesses how the pictures are coded and ordered.
+    decoder->headersLost_ = CarriesHeaders(*decoder->movie_->parameters) && decoder->Headers().isEmpty();
     // What was walked to find them is walked again by them, as a twin walks it.
     decoder->pastIndex_ = {};
     decoder->tellsTypes_ = decoder->Indexed() && decoder->TellsPictureTypes();
@@ -254,7 +283,7 @@ void AviFrameDecoder::FindStreamHeaders() {
         const std::optional<AviChunkPlace> place = PlaceOf(*key);
         PacketPointer head = place ? HeadOf(*place) : nullptr;
         QByteArray headers = head ? HeadersCarried(parameters, std::move(head)) : QByteArray();
-        if (headers.isEmpty()) continue;
+        if (!HoldsStreamHeaders(parameters, headers)) continue;
         if (std::find(carried.begin(), carried.end(), headers) != carried.end()) {
             streamHeaders_ = std::move(headers);
             return;
@@ -382,7 +411,7 @@ bool AviFrameDecoder::ThumbnailPixels(int64_t position, int width, int height, u
 // The decoder's frame at position, kept until the next position is asked; nullptr as Frame says.
 const AVFrame* AviFrameDecoder::Decoded(int64_t position) {
     const AviStreamInfo& info = File().StreamInfo(stream_);
-    if (position < info.start || position >= int64_t(info.start) + info.length) return nullptr;
+    if (position < info.start || position >= int64_t(info.start) + info.length || headersLost_) return nullptr;
     if (position == last_) return now_.current.get();
     const int64_t key = KeyFrameAtOrBefore(position);
     const auto unreadable = [this] {

@@ -83,7 +83,9 @@ public:
     // brings it out and its display time says it shows there (so a key picture
     // stays whole where the reference after it is refused); otherwise it is
     // not had. A position before the movie's first picture shows that picture.
-    // Nothing for a position outside the stream.
+    // Nothing for a position outside the stream, nor for any where the stream's
+    // pictures need headers that neither its setup in the file nor its first
+    // key frames hold whole (damage spoilt them): a decoder would guess them.
     // The answer is the same whatever was asked before, also on damaged data:
     // it is decoded forward by a decoding of its own (a new decoder, which has
     // read nothing before) from the key frame at or before it whose chunk
@@ -297,6 +299,7 @@ private:
     QByteArray streamHeaders_;    // the headers the stream's key frames carry, where its setup holds none
     bool tellsTypes_ = false;     // FFmpeg's parser of the stream's headers tells picture types
     bool packedBFrames_ = false;  // each B-frame in the chunk of the reference picture before it
+    bool headersLost_ = false;    // neither the stream's setup nor its key frames hold the headers it needs
     // The file, where its index says where each chunk lies.
     std::unique_ptr<RegularFile> data_;
     // The last position asked (-1 where the next starts anew), answered by the

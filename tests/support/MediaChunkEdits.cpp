@@ -884,6 +884,12 @@ const std::vector<OddChunkMovie>& OddChunkMovies() {
          "headers zeros",
          Ours(36, 2, true, false, 12),
          [](const QString& path) { return ZeroFirstStreamHeaders(path) && MarkEveryVideoChunkKey(path); }, 0, 12},
+        // Where no key frame holds the stream's headers, the decoder guesses them: it holds back no picture, and
+        // shows P3 at position 1. Nothing that it gives can be trusted.
+        {"two B-frames, a key frame every 12: the first key frame's stream headers zeros, the file cut before its "
+         "first B-frame",
+         Ours(14, 2, false, false, 12),
+         [](const QString& path) { return ZeroFirstStreamHeaders(path) && CutBeforeVideoChunk(path, 2); }, 0, 14},
         // A header one byte shorter than its entry is damaged where the byte between is not zero, as padding is.
         {"packed, two B-frames, a key frame every 12, grained: a not-coded picture's chunk header 1 byte short",
          OursPackedGrained,
