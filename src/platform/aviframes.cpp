@@ -698,10 +698,11 @@ std::optional<AviChunkHeader> AviFrameDecoder::HeaderOf(const AviChunkPlace& pla
 // names one, before that of the first after it.
 bool AviFrameDecoder::ChunkUnnamedAround(size_t n) {
     const std::span<const AviChunkPlace> places = File().ChunkPlaces(stream_);
-    const auto holds = [](const AviChunkPlace& place) { return place.size > 0; };
+    const auto holds = [this](const AviChunkPlace& place) { return DataSizeAt(place) > 0; };
     const auto before = std::find_if(places.rend() - ptrdiff_t(n), places.rend(), holds);
     const auto after = std::find_if(places.begin() + ptrdiff_t(n) + 1, places.end(), holds);
-    uint64_t at = before == places.rend() ? kFirstChunk : before->data + before->size + (before->size & 1);
+    const uint32_t size = before == places.rend() ? 0 : DataSizeAt(*before);
+    uint64_t at = before == places.rend() ? kFirstChunk : before->data + size + (size & 1);
     const uint64_t to = after == places.end() ? uint64_t(data_->size()) : after->data - 8;
     for (;;) {
         const std::optional<AviChunkHeader> found = NextChunkOfStream(*data_, at, stream_);
@@ -709,6 +710,15 @@ bool AviFrameDecoder::ChunkUnnamedAround(size_t n) {
         if (found->size > 0) return true;
         at = found->at + 8;
     }
+}
+
+// The bytes of data the chunk an index entry names holds: as the entry says,
+// or, where it says none, as the chunk header at its place says where that
+// has its id (the entry's size damaged).
+uint32_t AviFrameDecoder::DataSizeAt(const AviChunkPlace& place) {
+    if (place.size > 0) return place.size;
+    const std::optional<AviChunkHeader> header = HeaderOf(place);
+    return header && header->id == place.id ? header->size : 0;
 }
 
 // Whether the index's chunk n, of size bytes, ends whole: before the header of

@@ -251,6 +251,7 @@ private:
     std::optional<uint64_t> EndOfChunkAt(const AviChunkPlace& place);
     std::optional<AviChunkHeader> HeaderOf(const AviChunkPlace& place);
     bool ChunkUnnamedAround(size_t n);
+    uint32_t DataSizeAt(const AviChunkPlace& place);
     std::optional<int64_t> KeyChunkFrom(int64_t n);
     std::optional<int64_t> KeyPictureChunkFrom(int64_t n);
     int64_t KeyFrameAtOrBefore(int64_t position);

@@ -837,6 +837,18 @@ const std::vector<OddChunkMovie>& OddChunkMovies() {
                     CutIdx1ToHalf(path);
          },
          0, 0},
+        // An entry of no bytes whose chunk has another id names an empty chunk where no chunk of data lies
+        // unnamed around it: the entry before, of no bytes too, names the chunk of data its header says.
+        {"ours, one B-frame, four frames dropped: the idx1 entry of the B-frame before a gap 0 bytes long, that of "
+         "the dropped frame after it of another id",
+         OursDroppingFour,
+         [](const QString& path) {
+             const Idx1Entry bFrame = NthIdx1Entry(path, "00dc", 8), dropped = NthIdx1Entry(path, "00dc", 9);
+             return VideoChunk(path, 9).isEmpty() && bFrame.field > 0 && dropped.field > 0 &&
+                    PatchFileUint32(path, bFrame.field + 4, 0) &&
+                    PatchFileUint32(path, dropped.field - 8, FourCC("00da"));
+         },
+         0, 0},
         {"ours, one B-frame, four frames dropped: the index gone, the second of two dropped frames' chunks 30 bytes "
          "long",
          OursDroppingFour,
