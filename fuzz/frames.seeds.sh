@@ -70,3 +70,4 @@ seed gaps-index-cut-dropped-frame-header-past-the-end '\x0e\xa2\x15\xff\xff\xda\
 seed packed-index-cut-last-header-size-astray '\x0d\x70\x76\x76\x76\x76\x76\x76\x76'
 seed no-stream-headers-file-cut-before-first-b-frame '\x13\x13\x02\x00\x15\x00\x00\x13\x22'
 seed gaps-b-frame-entry-empty-dropped-frame-entry-id '\x05\xd9\xf9\xff\x00\xff\x80\x00\xba'
+seed sound-b-frame-junk-its-entry-empty '\x61\x6e\x6d\x21\xba\x69\x1b\x00\x00'

@@ -963,12 +963,16 @@ void AviFrameDecoder::LoseChunk(int64_t chunk) {
 }
 
 // Whether the index names chunk with no bytes, as it names dropped frames,
-// where a chunk header of its id lies, whatever size it says.
+// where a chunk header of its id lies, whatever size it says, and another
+// chunk's header right after it, as after an empty chunk: the header's size
+// may be the damaged one. Where picture data follow, the entry's is.
 bool AviFrameDecoder::NamedEmpty(int64_t chunk) {
     const std::span<const AviChunkPlace> places = File().ChunkPlaces(stream_);
     const int64_t n = chunk - File().StreamInfo(stream_).start;
     if (n < 0 || size_t(n) >= places.size() || places[size_t(n)].size > 0 || places[size_t(n)].data < 8) return false;
-    return FourCCAt(*data_, places[size_t(n)].data - 8) == places[size_t(n)].id;
+    const AviChunkPlace& place = places[size_t(n)];
+    const std::optional<AviChunkHeader> next = ChunkHeaderAt(*data_, place.data);
+    return FourCCAt(*data_, place.data - 8) == place.id && next && NamesAChunk(next->id);
 }
 
 // Whether the chunk past the index at position number is empty, and the walk

@@ -643,6 +643,14 @@ const std::vector<OddChunkMovie>& OddChunkMovies() {
          [](const QString& path) { return JunkAfterTheHeader(path, 5, 0); }, 4, 5},
         {"ffmpeg's two B-frames, a key frame every 12: a B-frame's chunk before another junk, whole",
          Ffmpegs(12, 0, 24), [](const QString& path) { return JunkAfterTheHeader(path, 5, 0); }, 4, 5},
+        // An entry of no bytes for a chunk that holds a picture, not another chunk's header, is the damaged one.
+        {"ffmpeg's two B-frames, a key frame every 12: a B-frame's chunk junk, whole, its idx1 entry 0 bytes long",
+         Ffmpegs(12, 0, 24),
+         [](const QString& path) {
+             const Idx1Entry entry = NthIdx1Entry(path, "00dc", 5);
+             return JunkAfterTheHeader(path, 5, 0) && entry.field > 0 && PatchFileUint32(path, entry.field + 4, 0);
+         },
+         4, 5},
         {"ffmpeg's two B-frames, a key frame every 12: a B-frame's chunk before a key frame zeros, whole",
          Ffmpegs(12, 0, 24), [](const QString& path) { return ZeroVideoChunkData(path, 9, 9); }, 8, 9},
         {"ffmpeg's two B-frames, closed groups of 10: the B-frame's chunk after a key picture junk, whole",
