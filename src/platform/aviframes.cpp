@@ -1164,12 +1164,15 @@ void AviFrameDecoder::LoseOwnPlace(int64_t chunk) {
 // whole key picture is whole.
 // What the decoder holds back shows where chunk would have brought it out
 // where heldShows (chunk held a reference picture, as the stream's headers
-// tell); otherwise its place is not known, and it is not had. The B-frames
-// before it that lean on it are had where it is whole.
+// tell); otherwise its place is not known, and it is not had, but for the
+// movie's first picture, which shows from its start whatever came after it (no
+// B-frame comes before the reference picture after it). The B-frames before it
+// that lean on it are had where it is whole.
 void AviFrameDecoder::Lose(int64_t chunk, bool heldShows) {
+    const bool first = now_.from == int64_t(File().StreamInfo(stream_).start) && !now_.firstAt;
     now_.lostChunk = chunk;
     const int64_t at = chunk - PicturesHeldBack(*now_.decoder);
-    givenUpNowhere_ = !heldShows;
+    givenUpNowhere_ = !heldShows && !first;
     GiveUpHeld(at);
     givenUpNowhere_ = false;
     now_.lastAt = now_.settledTo = std::max(at, now_.lastAt + 1);

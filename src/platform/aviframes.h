@@ -82,7 +82,8 @@ public:
     // What the decoder holds back at a loss shows only where the lost chunk
     // brings it out and its display time says it shows there (so a key picture
     // stays whole where the reference after it is refused); otherwise it is
-    // not had. A position before the movie's first picture shows that picture.
+    // not had, but for the movie's first picture, which shows at its start. A
+    // position before the movie's first picture shows that picture.
     // Nothing for a position outside the stream, nor for any where the stream's
     // pictures need headers that neither its setup in the file nor its first
     // key frames hold whole (damage spoilt them): a decoder would guess them.

@@ -643,6 +643,19 @@ const std::vector<OddChunkMovie>& OddChunkMovies() {
          [](const QString& path) { return JunkAfterTheHeader(path, 5, 0); }, 4, 5},
         {"ffmpeg's two B-frames, a key frame every 12: a B-frame's chunk before another junk, whole",
          Ffmpegs(12, 0, 24), [](const QString& path) { return JunkAfterTheHeader(path, 5, 0); }, 4, 5},
+        // The movie's first picture shows at its start whatever the lost chunk after it held.
+        {"one B-frame: the index gone, the two chunks after the first key frame junk for their first 100 bytes",
+         Ours(13, 1),
+         [](const QString& path) {
+             const auto junk = [&path](int n) {
+                 return ReplaceVideoChunk(path, n, VideoChunk(path, n).replace(0, 100, QByteArray(100, 's')));
+             };
+             return junk(1) && junk(2) && CutBeforeVideoChunk(path, 12);
+         },
+         1,
+         6,
+         {11, 12},
+         12},
         // An entry of no bytes for a chunk that holds a picture, not another chunk's header, is the damaged one.
         {"ffmpeg's two B-frames, a key frame every 12: a B-frame's chunk junk, whole, its idx1 entry 0 bytes long",
          Ffmpegs(12, 0, 24),
