@@ -280,7 +280,7 @@ void AviFrameDecoder::FindStreamHeaders() {
     std::vector<QByteArray> carried;
     std::optional<int64_t> key = KeyPictureChunkFrom(0);
     for (int asked = 0; key && asked < kKeyFramesAsked; ++asked, key = KeyPictureChunkFrom(*key + 1)) {
-        const std::optional<AviChunkPlace> place = PlaceOf(*key);
+        const std::optional<AviChunkPlace> place = ReadablePlaceOf(*key);
         PacketPointer head = place ? HeadOf(*place) : nullptr;
         QByteArray headers = head ? HeadersCarried(parameters, std::move(head)) : QByteArray();
         if (!HoldsStreamHeaders(parameters, headers)) continue;
@@ -310,12 +310,12 @@ bool AviFrameDecoder::PacksBFrames() {
     const AVCodecParameters& parameters = *movie_->parameters;
     const QByteArrayView setup(parameters.extradata, parameters.extradata_size);
     if (const std::optional<bool> packed = PackedByUserData(setup)) return *packed;
-    const std::optional<AviChunkPlace> first = PlaceOf(0);
+    const std::optional<AviChunkPlace> first = ReadablePlaceOf(0);
     if (const PacketPointer head = first ? HeadOf(*first) : nullptr)
         if (const std::optional<bool> packed = PackedByUserData({head->data, head->size})) return *packed;
     std::optional<int64_t> key = KeyPictureChunkFrom(1);
     for (int asked = 0; key && asked < kKeyFramesAsked; ++asked) {
-        const std::optional<AviChunkPlace> place = PlaceOf(*key);
+        const std::optional<AviChunkPlace> place = ReadablePlaceOf(*key);
         if (const PacketPointer head = place ? HeadOf(*place) : nullptr)
             if (const std::optional<bool> packed = PackedByUserData({head->data, head->size})) return *packed;
         key = KeyPictureChunkFrom(*key + 1);
@@ -348,7 +348,7 @@ std::optional<int64_t> AviFrameDecoder::KeyChunkFrom(int64_t n) {
 // flag those too).
 std::optional<int64_t> AviFrameDecoder::KeyPictureChunkFrom(int64_t n) {
     for (std::optional<int64_t> key = KeyChunkFrom(n); key; key = KeyChunkFrom(*key + 1)) {
-        const std::optional<AviChunkPlace> place = PlaceOf(*key);
+        const std::optional<AviChunkPlace> place = ReadablePlaceOf(*key);
         if (!place || place->size == 0) continue;
         const AVPictureType type = HeadPictureType(*place);
         if (type == AV_PICTURE_TYPE_NONE || type == AV_PICTURE_TYPE_I) return key;
@@ -363,7 +363,7 @@ bool AviFrameDecoder::TellsPictureTypes() {
     if (IntraOnly(*movie_->parameters)) return false;
     std::optional<int64_t> key = KeyChunkFrom(0);
     for (int asked = 0; key && asked < kKeyFramesAsked; ++asked) {
-        const std::optional<AviChunkPlace> place = PlaceOf(*key);
+        const std::optional<AviChunkPlace> place = ReadablePlaceOf(*key);
         if (place && HeadPictureType(*place) != AV_PICTURE_TYPE_NONE) return true;
         key = KeyChunkFrom(*key + 1);
     }
@@ -746,6 +746,18 @@ std::optional<AviChunkPlace> AviFrameDecoder::PlaceOf(int64_t n) {
     return std::nullopt;
 }
 
+// Where the data of the stream's chunk n lies as reading takes it: of the
+// index's chunks, as many bytes as its header says where the two may differ
+// (SizeToRead); none where its data cannot be trusted.
+std::optional<AviChunkPlace> AviFrameDecoder::ReadablePlaceOf(int64_t n) {
+    std::optional<AviChunkPlace> place = PlaceOf(n);
+    if (!place || size_t(n) >= File().ChunkPlaces(stream_).size()) return place;
+    const std::optional<uint32_t> size = SizeToRead(size_t(n));
+    if (!size) return std::nullopt;
+    place->size = *size;
+    return place;
+}
+
 // Walks the movie lists past the index's last entry until count chunks more
 // of the stream are known, or the walk ends. It goes on after the chunk the
 // last entry names; where no chunk lies there, what lies past the index
@@ -827,7 +839,7 @@ bool AviFrameDecoder::HoldsKeyPicture(int64_t chunk) {
     if (!tellsTypes_) return true;
     const auto known = keyPictures_.find(chunk);
     if (known != keyPictures_.end()) return known->second;
-    const std::optional<AviChunkPlace> place = PlaceOf(chunk - File().StreamInfo(stream_).start);
+    const std::optional<AviChunkPlace> place = ReadablePlaceOf(chunk - File().StreamInfo(stream_).start);
     return keyPictures_[chunk] = place && HeadPictureType(*place) == AV_PICTURE_TYPE_I;
 }
 

@@ -248,6 +248,7 @@ private:
     bool PaddedWithData(const AviChunkPlace& place, uint32_t size);
     bool EndsWhole(size_t n, uint32_t size);
     std::optional<AviChunkPlace> PlaceOf(int64_t n);
+    std::optional<AviChunkPlace> ReadablePlaceOf(int64_t n);
     void WalkPastIndex(size_t count);
     std::optional<uint64_t> EndOfChunkAt(const AviChunkPlace& place);
     std::optional<AviChunkHeader> HeaderOf(const AviChunkPlace& place);

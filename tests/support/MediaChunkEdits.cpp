@@ -917,6 +917,13 @@ const std::vector<OddChunkMovie>& OddChunkMovies() {
          "headers zeros",
          Ours(36, 2, true, false, 12),
          [](const QString& path) { return ZeroFirstStreamHeaders(path) && MarkEveryVideoChunkKey(path); }, 0, 12},
+        // The stream's headers are read where reading takes the chunk, by its header's size.
+        {"two B-frames, one key frame: its idx1 entry 0 bytes long", Ours(12, 2, false, false, 12),
+         [](const QString& path) {
+             const Idx1Entry key = NthIdx1Entry(path, "00dc", 0);
+             return key.field > 0 && PatchFileUint32(path, key.field + 4, 0);
+         },
+         0, 0},
         // Where no key frame holds the stream's headers, the decoder guesses them: it holds back no picture, and
         // shows P3 at position 1. Nothing that it gives can be trusted.
         {"two B-frames, a key frame every 12: the first key frame's stream headers zeros, the file cut before its "
