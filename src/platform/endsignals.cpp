@@ -24,6 +24,9 @@ volatile sig_atomic_t endAtOnce = 0;
 // When the first signal came, on the monotonic clock; 0 before it came.
 std::atomic<std::int64_t> firstSignalAt{0};
 static_assert(std::atomic<std::int64_t>::is_always_lock_free, "the handler counts on it");
+// Once the object is gone, the end its first signal began under way: until
+// when the signals that came with it are taken as part of it.
+std::atomic<std::int64_t> lateUntil{0};
 std::array<struct sigaction, kEndSignals.size()> earlierActions{};
 
 // The one clock a handler may read, in nanoseconds.
@@ -54,6 +57,11 @@ void PassToTheLoop(int signal) {
 void OnEndSignal(int signal) {
     const int savedErrno = errno;
     const std::int64_t now = MonotonicNow();
+    if (signalPipe < 0) {
+        if (now >= lateUntil) EndByDefaultAction(signal);
+        errno = savedErrno;
+        return;
+    }
     std::int64_t first = 0;
     const bool isFirst = firstSignalAt.compare_exchange_strong(first, now);
     if (isFirst && !endAtOnce) PassToTheLoop(signal);
@@ -79,15 +87,24 @@ EndSignals::EndSignals(std::function<void(int)> received, QObject* parent)
     sigemptyset(&action.sa_mask);
     action.sa_flags = SA_RESTART;
     for (size_t i = 0; i < kEndSignals.size(); ++i) {
-        sigaction(kEndSignals[i], nullptr, &earlierActions[i]);
-        if (earlierActions[i].sa_handler != SIG_IGN) sigaction(kEndSignals[i], &action, nullptr);
+        struct sigaction current {};
+        sigaction(kEndSignals[i], nullptr, &current);
+        if (current.sa_handler == OnEndSignal) continue;  // kept by the one before, whose earlier ones stand
+        earlierActions[i] = current;
+        if (current.sa_handler != SIG_IGN) sigaction(kEndSignals[i], &action, nullptr);
     }
 }
 
+// Where a signal began the end, the handlers stay through its grace: the end
+// goes on past the window (the application's own end), and a signal that came
+// with the first, late, must not cut it short.
 EndSignals::~EndSignals() {
     endAtOnce = 0;
     if (pipe_[0] < 0) return;
-    for (size_t i = 0; i < kEndSignals.size(); ++i) sigaction(kEndSignals[i], &earlierActions[i], nullptr);
+    const std::int64_t first = firstSignalAt;
+    if (first != 0) lateUntil = first + kGraceNanoseconds;
+    else
+        for (size_t i = 0; i < kEndSignals.size(); ++i) sigaction(kEndSignals[i], &earlierActions[i], nullptr);
     signalPipe = -1;
     firstSignalAt = 0;
     ::close(pipe_[0]);

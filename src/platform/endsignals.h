@@ -29,7 +29,9 @@ public:
     // Installs the handlers; received gets the first signal's number.
     // One object at a time: the handlers are the process's.
     explicit EndSignals(std::function<void(int)> received, QObject* parent = nullptr);
-    // The signals' earlier handling back.
+    // The signals' earlier handling back; where a signal began the end, only
+    // once its grace has passed (the end goes on past the object, and those
+    // that come with the first still change nothing).
     ~EndSignals() override;
     // From now on (the run has begun its end and secured the work) a first
     // signal that ends the program ends the process at once, by the signal's

@@ -48,7 +48,8 @@ private:
 
 // The first signal arrives from the event loop, never inside the handler, and
 // those that follow it within the grace change nothing, though the loop has
-// taken the first: the process goes on. Afterwards they end the process as before.
+// taken the first: the process goes on, also once the window that took it is
+// gone, its end under way. Where none came, they end the process as before.
 TEST(EndSignals, TheFirstArrivesFromTheEventLoopAndThoseWithItChangeNothing) {
     const EndSignalsAtDefault asFromAShell;
     std::vector<int> received;
@@ -63,6 +64,11 @@ TEST(EndSignals, TheFirstArrivesFromTheEventLoopAndThoseWithItChangeNothing) {
             QCoreApplication::processEvents();
         }
         EXPECT_EQ(received, std::vector<int>{SIGTERM});
+    }
+    ASSERT_EQ(std::raise(SIGHUP), 0);
+    EXPECT_EQ(received, std::vector<int>{SIGTERM});
+    {
+        const EndSignals ends([&received](int signal) { received.push_back(signal); });
     }
     for (const int signal : kEndSignals) EXPECT_TRUE(HandledByDefault(signal)) << signal;
 }
