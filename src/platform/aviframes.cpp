@@ -611,6 +611,7 @@ bool AviFrameDecoder::ReadChunk() {
     now_.decoder->reordered_opaque = chunk->number;
     // An empty chunk is a dropped frame; to the decoder it would mean the end.
     if (chunk->packet->size > 0) {
+        now_.lastWithData = chunk->number;
         Decode(*chunk->packet, chunk->number);
     } else {
         // The places of the pictures after it lie a frame further from their
@@ -1142,7 +1143,13 @@ void AviFrameDecoder::Give(FramePointer picture, int64_t at, bool byPacket, int6
         if (byPacket && at >= now_.lastAt && own && !own->bidirectional && chunk > now_.lastDropped)
             now_.anchor = PlacedTime{at, own->time};
     }
-    if (givenUpNowhere_) return;
+    if (givenUpNowhere_) {
+        if (now_.from != int64_t(File().StreamInfo(stream_).start) || now_.firstAt) return;
+        // The movie's first picture: the first chunk of data after it holds a
+        // reference picture, so it shows up to where the lost chunk would have
+        // brought it out where none came between; else up to its own chunk.
+        if (now_.lastWithData != chunk && now_.lastWithData != now_.lostChunk) at = chunk;
+    }
     Place({std::move(picture), at, whole, bidirectional});
 }
 
@@ -1177,14 +1184,12 @@ void AviFrameDecoder::LoseOwnPlace(int64_t chunk) {
 // What the decoder holds back shows where chunk would have brought it out
 // where heldShows (chunk held a reference picture, as the stream's headers
 // tell); otherwise its place is not known, and it is not had, but for the
-// movie's first picture, which shows from its start whatever came after it (no
-// B-frame comes before the reference picture after it). The B-frames before it
-// that lean on it are had where it is whole.
+// movie's first picture (Give).
+// The B-frames before it that lean on it are had where it is whole.
 void AviFrameDecoder::Lose(int64_t chunk, bool heldShows) {
-    const bool first = now_.from == int64_t(File().StreamInfo(stream_).start) && !now_.firstAt;
     now_.lostChunk = chunk;
     const int64_t at = chunk - PicturesHeldBack(*now_.decoder);
-    givenUpNowhere_ = !heldShows && !first;
+    givenUpNowhere_ = !heldShows;
     GiveUpHeld(at);
     givenUpNowhere_ = false;
     now_.lastAt = now_.settledTo = std::max(at, now_.lastAt + 1);

@@ -213,6 +213,7 @@ private:
         // pictures show at up to the next.
         std::optional<PlacedTime> anchor;
         int64_t lastDropped = -1;
+        int64_t lastWithData = -1;  // the last chunk read that held data
         // The chunk whose data lost ended it.
         std::optional<int64_t> lostChunk;
         // The position taken to, whether anything was taken there, and its

@@ -356,9 +356,12 @@ TYPED_TEST(PreviewPlayerTest, MoviesWithOddChunksShowFfmpegsPictureAtEveryFrame)
                 MciShowCurrentFrame(alias);
                 this->Tick();
             });
-        // Stop sends the movie to its start where the slider was away from it.
+        // Stop sends the movie to its start where the slider was away from it. A movie whose data end early
+        // may play on: stopped, so that the next movie's play starts anew.
         if (this->Dialog().SliderMoveMultimedia->value() != 0)
             goTo(0, "stopped at", [&] { this->Press(this->Dialog().Command4); });
+        else
+            this->Press(this->Dialog().Command4);
     }
 }
 
