@@ -696,7 +696,8 @@ std::optional<AviChunkHeader> AviFrameDecoder::HeaderOf(const AviChunkPlace& pla
 
 // Whether the movie lists hold a chunk of the stream's data (not an empty
 // chunk of a dropped frame) after the chunk of the last entry before n that
-// names one, before that of the first after it.
+// names one, before that of the first after it; where none follows, before
+// n's own place: the chunks past the index are the walk's.
 bool AviFrameDecoder::ChunkUnnamedAround(size_t n) {
     const std::span<const AviChunkPlace> places = File().ChunkPlaces(stream_);
     const auto holds = [this](const AviChunkPlace& place) { return DataSizeAt(place) > 0; };
@@ -704,7 +705,7 @@ bool AviFrameDecoder::ChunkUnnamedAround(size_t n) {
     const auto after = std::find_if(places.begin() + ptrdiff_t(n) + 1, places.end(), holds);
     const uint32_t size = before == places.rend() ? 0 : DataSizeAt(*before);
     uint64_t at = before == places.rend() ? kFirstChunk : before->data + size + (size & 1);
-    const uint64_t to = after == places.end() ? uint64_t(data_->size()) : after->data - 8;
+    const uint64_t to = (after == places.end() ? std::max<uint64_t>(places[n].data, 8) : after->data) - 8;
     for (;;) {
         const std::optional<AviChunkHeader> found = NextChunkOfStream(*data_, at, stream_);
         if (!found || found->at >= to) return false;

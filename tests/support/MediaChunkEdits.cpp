@@ -868,6 +868,17 @@ const std::vector<OddChunkMovie>& OddChunkMovies() {
                     CutIdx1ToHalf(path);
          },
          0, 0},
+        // Past the index's last entry the chunks are the walk's, none unnamed by its entries.
+        {"ours, one B-frame, four frames dropped: the idx1 cut after a dropped frame's entry, whose chunk header has "
+         "another id",
+         OursDroppingFour,
+         [](const QString& path) {
+             const qsizetype index = ReadTestFile(path).lastIndexOf("idx1");
+             const Idx1Entry next = NthIdx1Entry(path, "00dc", 10);
+             return VideoChunk(path, 9).isEmpty() && index > 0 && next.field > 0 &&
+                    PatchChunkHeader(path, 9, 0, FourCC("00xc")) && CutIdx1(path, int(next.field - index - 16) / 16);
+         },
+         0, 0},
         // An entry of no bytes whose chunk has another id names an empty chunk where no chunk of data lies
         // unnamed around it: the entry before, of no bytes too, names the chunk of data its header says.
         {"ours, one B-frame, four frames dropped: the idx1 entry of the B-frame before a gap 0 bytes long, that of "
