@@ -65,8 +65,9 @@ constexpr QByteArrayView kStartCode(kStartCodeBytes, 3);
 // it holds none; or its first is a picture's with junk before it, or none the
 // stream's headers or pictures have (one junk made), so that the decoder,
 // which passes over what comes before a start code it knows, takes what comes
-// after for the packet's first picture (junk before the stream's headers loses
-// only those).
+// after for the packet's first picture. Junk before the stream's headers loses
+// only those where a key picture follows them, as only a key frame's headers
+// lead its picture: else the junk made their start code.
 bool LostItsFirstPicture(const AVPacket& packet) {
     constexpr uint8_t kPicture = 0xB6;
     const QByteArrayView data(packet.data, packet.size);
@@ -76,7 +77,14 @@ bool LostItsFirstPicture(const AVPacket& packet) {
     const auto code = uint8_t(data[first + 3]);
     // A visual object's, its layer's, a visual object sequence's, user data, a group's.
     const bool header = code <= 0x2F || code == 0xB0 || code == 0xB2 || code == 0xB3 || code == 0xB5;
-    return code == kPicture ? first > 0 : !header;
+    if (code == kPicture) return first > 0;
+    if (!header) return true;
+    if (first == 0) return false;
+    constexpr uint8_t kKeyPicture = 0;  // the picture's coding type, its first two bits
+    for (qsizetype at = data.indexOf(kStartCode, first + 3); at >= 0 && at + 4 < data.size();
+         at = data.indexOf(kStartCode, at + 3))
+        if (uint8_t(data[at + 3]) == kPicture) return uint8_t(data[at + 4]) >> 6 != kKeyPicture;
+    return true;
 }
 
 // Whether id names a chunk as movie lists hold them: a stream's ("00dc",

@@ -700,6 +700,15 @@ const std::vector<OddChunkMovie>& OddChunkMovies() {
                                       VideoChunk(path, 5).replace(0, 8, QByteArray("\0\0\0\0\0\0\x01\xC5", 8)));
          },
          4, 12},
+        // Junk that makes the start code of a header: only a key frame's headers lead its picture.
+        {"packed, two B-frames: a P-frame's chunk with its packed B-frame junk for its first bytes, the start code "
+         "of a header among them",
+         Ours(14, 2, true),
+         [](const QString& path) {
+             return ReplaceVideoChunk(path, 7,
+                                      VideoChunk(path, 7).replace(0, 8, QByteArray("\0\0\0\0\0\0\x01\x01", 8)));
+         },
+         6, 12},
         // The key picture after lost data starts a decoding of its own where the index does not mark it.
         {"ffmpeg's two B-frames, a key frame every 12: a P-frame's chunk zeros, the next key frame unmarked",
          Ffmpegs(12, 0, 36),
