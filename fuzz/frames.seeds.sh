@@ -76,3 +76,4 @@ seed packed-every-entry-key-first-entry-empty-chunks-junk '\x0d\xba\xee\xff\xff\
 seed file-cut-5-bytes-into-the-chunk-after-the-first '\x40\x09\x01\x01\x01'
 seed gaps-index-cut-after-a-dropped-frame-header-id '\x05\x76\x32\x4a\x4a\xb7\x31\xb7\xb7'
 seed packed-last-p-chunk-junk-makes-a-header-start-code '\x0d\x00\xc5\xc5\x01\x00\xc5\x00\x00'
+seed gaps-index-cut-a-chunk-past-it-named-as-sound '\x7a\xb7\xb7\xb7\xb7\xb7\xb7\x4a\x4a\x62\x62\x62\x62'

@@ -385,11 +385,11 @@ std::optional<AviChunkHeader> ChunkHeaderAt(QIODevice& file, uint64_t position) 
 
 namespace {
 
-// Whether id names a chunk of stream by its number, and of a kind no stream's
-// chunk has: its id damaged.
+// Whether id names a chunk of stream, a video stream, by its number, and of a
+// kind no video stream's chunk has (sound's "wb" among them): its id damaged.
 bool IsDamagedChunkOf(uint32_t id, int stream) {
     const uint32_t kind = id >> 16;
-    const uint32_t known[] = {FourCC("00dc"), FourCC("00db"), FourCC("00pc"), FourCC("00wb"), FourCC("00tx")};
+    const uint32_t known[] = {FourCC("00dc"), FourCC("00db"), FourCC("00pc")};
     return StreamNumber(id) == stream &&
            std::none_of(std::begin(known), std::end(known), [kind](uint32_t each) { return kind == each >> 16; });
 }

@@ -112,7 +112,7 @@ std::optional<AviChunkHeader> ChunkHeaderAt(QIODevice& file, uint64_t position);
 bool IsDataChunkOf(uint32_t id, int stream);
 
 // The first chunk of stream's data that the file holds at or after position,
-// or one of its number whose kind no stream's chunk has (its id damaged, so
+// or one of its number whose kind no video stream's chunk has (its id damaged, so
 // that what it held is lost, not its place), found as a reader without an
 // index finds it: walking the chunk headers in file order, into "RIFF" "AVIX"
 // parts and "LIST" "movi" and "rec " lists, past every other chunk. The last

@@ -900,6 +900,10 @@ const std::vector<OddChunkMovie>& OddChunkMovies() {
                     PatchFileUint32(path, dropped.field - 8, FourCC("00da"));
          },
          0, 0},
+        // A sound chunk's id with the video stream's number is a damaged one of the video's.
+        {"two B-frames, a key frame every 12: the idx1 cut to its first half, a B-frame's chunk past it named 00wb",
+         Ours(14, 2, false, false, 12),
+         [](const QString& path) { return PatchChunkHeader(path, 8, 0, FourCC("00wb")) && CutIdx1ToHalf(path); }, 7, 8},
         {"ours, one B-frame, four frames dropped: the index gone, the second of two dropped frames' chunks 30 bytes "
          "long",
          OursDroppingFour,
