@@ -565,6 +565,12 @@ CodecContext AviFrameDecoder::NewDecoder() const {
     CodecContext decoder(codec ? avcodec_alloc_context3(codec) : nullptr);
     if (!decoder || !SetUpContext(*decoder, parameters, Headers())) return nullptr;
     decoder->thread_count = 1;
+    // Until FFmpeg's MPEG-4 decoder has seen how the stream pads its pictures,
+    // it takes a picture whose data go on well past its last block as whole;
+    // one started at a key frame would give a picture spoilt inside where a
+    // decode from the stream's start marks it. Checking each picture's length
+    // against its data marks it.
+    if (parameters.codec_id == AV_CODEC_ID_MPEG4) decoder->err_recognition |= AV_EF_BUFFER;
     if (avcodec_open2(decoder.get(), codec, nullptr) < 0) return nullptr;
     return decoder;
 }

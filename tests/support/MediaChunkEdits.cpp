@@ -325,12 +325,14 @@ bool OursDroppingFour(const QString& path) {
     return MakeAviFixture(path, fixture);
 }
 
-// Our movie of 40 numbered frames, grained, two B-frames packed, a key frame every 12.
-bool OursPackedGrained(const QString& path) {
-    MediaFixture fixture = NumberedFrames(40, 2, 12);
-    fixture.packedBFrames = true;
-    fixture.grained = true;
-    return MakeAviFixture(path, fixture);
+// Our movie of 40 numbered frames, grained, a key frame every 12.
+std::function<bool(const QString&)> OursGrained(int bFrames, bool packed = false) {
+    return [=](const QString& path) {
+        MediaFixture fixture = NumberedFrames(40, bFrames, 12);
+        fixture.packedBFrames = packed;
+        fixture.grained = true;
+        return MakeAviFixture(path, fixture);
+    };
 }
 
 // ffmpeg's movie of numbered frames, or of its moving pattern, with two
@@ -374,6 +376,15 @@ bool JunkAfterTheHeader(const QString& path, int n, int keep) {
     std::mt19937 random(7);
     for (qsizetype at = keep; at < data.size(); ++at) data[at] = char(0x10 + random() % 0xF0);
     return data.size() > keep && ReplaceVideoChunk(path, n, data);
+}
+
+// count bytes of video chunk n's data inverted from a share of its size (of
+// 256), as a bad copy spoils a picture inside without making it unreadable.
+bool InvertInsideVideoChunk(const QString& path, int n, int share, int count) {
+    QByteArray data = VideoChunk(path, n);
+    const qsizetype from = data.size() * share / 256;
+    for (qsizetype at = from; at < std::min(data.size(), from + count); ++at) data[at] = char(~data[at]);
+    return from < data.size() && ReplaceVideoChunk(path, n, data);
 }
 
 // ffmpeg's movie of one B-frame between references whose display times jump:
@@ -928,7 +939,7 @@ const std::vector<OddChunkMovie>& OddChunkMovies() {
          11},
         {"packed, two B-frames, a key frame every 12, grained: the idx1 cut before the chunk of frame 38, "
          "whose header is 118 bytes longer",
-         OursPackedGrained,
+         OursGrained(2, true),
          [](const QString& path) {
              const QByteArray chunk = VideoChunk(path, 38);
              return chunk.size() > 20 && PatchChunkHeader(path, 38, 4, quint32(chunk.size() + 118)) &&
@@ -966,7 +977,7 @@ const std::vector<OddChunkMovie>& OddChunkMovies() {
          [](const QString& path) { return ZeroFirstStreamHeaders(path) && CutBeforeVideoChunk(path, 2); }, 0, 14},
         // A header one byte shorter than its entry is damaged where the byte between is not zero, as padding is.
         {"packed, two B-frames, a key frame every 12, grained: a not-coded picture's chunk header 1 byte short",
-         OursPackedGrained,
+         OursGrained(2, true),
          [](const QString& path) {
              for (int n = 24; n < 36; ++n)
                  if (const QByteArray chunk = VideoChunk(path, n);
@@ -1029,6 +1040,9 @@ const std::vector<OddChunkMovie>& OddChunkMovies() {
          Ffmpegs(12, 0, 48),
          [](const QString& path) { return PatchChunkHeader(path, 28, 0, FourCC("00xx")) && CutIdx1ToHalf(path); }, 28,
          36},
+        // A picture spoilt inside is lost with all that leans on it, from a fresh start at its key frame too.
+        {"one B-frame, a key frame every 12, grained: two bytes inverted inside the first P-frame after a key frame",
+         OursGrained(1), [](const QString& path) { return InvertInsideVideoChunk(path, 13, 73, 2); }, 13, 24},
         // Where the last entry names no chunk, what lies past the index cannot be placed: it is told as data lost.
         {"ffmpeg's two B-frames with 22,050 Hz sound: the idx1 cut to its first half, its last entry 2 bytes astray",
          Ffmpegs(12, 22050, 60),
