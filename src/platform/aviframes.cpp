@@ -946,6 +946,7 @@ void AviFrameDecoder::Decode(const AVPacket& packet, int64_t chunk) {
         Lose(chunk, false);
         return;
     }
+    if (LeansOnTheGroupBefore(chunk)) return;
     if (avcodec_send_packet(now_.decoder.get(), &packet) < 0) {
         if (placeholder && !IsKeyFrame(chunk)) return;
         if (packedBFrames_) Lose(chunk, false);
@@ -960,6 +961,22 @@ void AviFrameDecoder::Decode(const AVPacket& packet, int64_t chunk) {
     // is its picture lost.
     else if (!packedBFrames_ && received.pictures == 0 && gaveAny && StatedSize(packet, chunk) > packet.size)
         LoseChunk(chunk);
+}
+
+// Whether chunk holds a B-frame of an MPEG-4 stream that an open group shows
+// ahead of the key picture the decoding started at, read before any
+// reference picture after that. It leans on the group before, which the decoder has not
+// read, so the decoder passes over it; but it would take the frame time of
+// the stream's interlaced B-frames from this one's distance to the key
+// picture, and pass over every one after it.
+bool AviFrameDecoder::LeansOnTheGroupBefore(int64_t chunk) const {
+    if (movie_->parameters->codec_id != AV_CODEC_ID_MPEG4 || packedBFrames_ || chunk <= now_.from) return false;
+    const ShownTimeOf* key = ShownTime(now_.from);
+    const ShownTimeOf* own = ShownTime(chunk);
+    if (!key || !own || !own->bidirectional || own->time >= key->time) return false;
+    return std::all_of(now_.shownTimes.begin(), now_.shownTimes.end(), [&](const ShownTimeOf& time) {
+        return time.chunk <= now_.from || time.chunk >= chunk || time.bidirectional;
+    });
 }
 
 // Whether chunk is a key frame's as the index marks it, whatever its data

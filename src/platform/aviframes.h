@@ -286,6 +286,7 @@ private:
     void Give(FramePointer picture, int64_t at, bool byPacket, int64_t chunk);
     void Place(Shown shown);
     void LoseOwnPlace(int64_t chunk);
+    bool LeansOnTheGroupBefore(int64_t chunk) const;
     void Lose(int64_t chunk, bool heldShows);
     void EndReading();
     void GiveUpHeld(int64_t at);

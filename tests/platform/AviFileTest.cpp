@@ -876,6 +876,18 @@ TEST(AviFrameDecoder, GivesFfmpegsPictureAtEveryPositionOfMoviesWithOddChunks) {
     ExpectFfmpegsPictureAtEveryPosition(OddChunkMoviesOfMovingPictures());
 }
 
+// ffmpeg's interlaced movie of B-frames in open groups: the first B-frames
+// read after a key frame, which lean on the group before, do not cost the
+// B-frames after them.
+TEST(AviFrameDecoder, GivesEveryPictureOfAnInterlacedMovieFromEachKeyFrame) {
+    FfmpegMovie interlaced;
+    interlaced.frames = 36;
+    interlaced.keyInterval = 12;
+    interlaced.interlaced = true;
+    ExpectFfmpegsPictureAtEveryPosition({{"ffmpeg's interlaced, two B-frames, a key frame every 12",
+                                          [&](const QString& path) { return MakeFfmpegMovie(path, interlaced); }}});
+}
+
 // ffmpeg's movie of B-frames, a key frame every 6, damaged: the stream headers
 // that lead a key frame's picture (the code of the header that tells the
 // decoder of B-frames and times made another), at the movie's start and mid-

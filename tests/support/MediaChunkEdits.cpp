@@ -378,11 +378,10 @@ bool JunkAfterTheHeader(const QString& path, int n, int keep) {
     return data.size() > keep && ReplaceVideoChunk(path, n, data);
 }
 
-// count bytes of video chunk n's data inverted from a share of its size (of
-// 256), as a bad copy spoils a picture inside without making it unreadable.
-bool InvertInsideVideoChunk(const QString& path, int n, int share, int count) {
+// count bytes of video chunk n's data inverted from its byte from on, as a
+// bad copy spoils a picture inside without making it unreadable.
+bool InvertInsideVideoChunk(const QString& path, int n, qsizetype from, int count) {
     QByteArray data = VideoChunk(path, n);
-    const qsizetype from = data.size() * share / 256;
     for (qsizetype at = from; at < std::min(data.size(), from + count); ++at) data[at] = char(~data[at]);
     return from < data.size() && ReplaceVideoChunk(path, n, data);
 }
@@ -1042,7 +1041,11 @@ const std::vector<OddChunkMovie>& OddChunkMovies() {
          36},
         // A picture spoilt inside is lost with all that leans on it, from a fresh start at its key frame too.
         {"one B-frame, a key frame every 12, grained: two bytes inverted inside the first P-frame after a key frame",
-         OursGrained(1), [](const QString& path) { return InvertInsideVideoChunk(path, 13, 73, 2); }, 13, 24},
+         OursGrained(1),
+         [](const QString& path) {
+             return InvertInsideVideoChunk(path, 13, VideoChunk(path, 13).size() * 73 / 256, 2);
+         },
+         13, 24},
         // Where the last entry names no chunk, what lies past the index cannot be placed: it is told as data lost.
         {"ffmpeg's two B-frames with 22,050 Hz sound: the idx1 cut to its first half, its last entry 2 bytes astray",
          Ffmpegs(12, 22050, 60),

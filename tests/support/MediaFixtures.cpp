@@ -523,7 +523,8 @@ bool MakeFfmpegMovie(const QString& path, const FfmpegMovie& movie) {
         arguments +=
             {"-f",   "lavfi",      "-i",  QString("sine=sample_rate=%1:duration=%2").arg(movie.soundRate).arg(seconds),
              "-c:a", "libmp3lame", "-ar", QString::number(movie.soundRate)};
-    if (movie.closedGroups) arguments += {"-flags", "+cgop"};
+    const QString flags = QString(movie.closedGroups ? "+cgop" : "") + (movie.interlaced ? "+ildct+ilme" : "");
+    if (!flags.isEmpty()) arguments += {"-flags", flags};
     arguments += {"-frames:v", QString::number(movie.frames), "-c:v", movie.codec, "-q:v", "2"};
     if (movie.codec == "mpeg4")
         arguments += {"-vtag",

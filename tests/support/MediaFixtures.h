@@ -124,6 +124,7 @@ struct FfmpegMovie {
     int soundRate = 0;   // 0: no sound
     bool moving = false;
     bool closedGroups = false;
+    bool interlaced = false;  // coded as fields: interlaced DCT and motion
     // The video codec: "mpeg4" (tagged "DIVX", with the groups and B-frames
     // above), or an intra-only one, "mjpeg" or "png", every frame a key frame.
     QString codec = "mpeg4";
