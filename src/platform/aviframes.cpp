@@ -947,6 +947,7 @@ void AviFrameDecoder::Decode(const AVPacket& packet, int64_t chunk) {
         return;
     }
     if (LeansOnTheGroupBefore(chunk)) return;
+    const int64_t heldBack = PicturesHeldBack(*now_.decoder);
     if (avcodec_send_packet(now_.decoder.get(), &packet) < 0) {
         if (placeholder && !IsKeyFrame(chunk)) return;
         if (packedBFrames_) Lose(chunk, false);
@@ -956,10 +957,14 @@ void AviFrameDecoder::Decode(const AVPacket& packet, int64_t chunk) {
     }
     const bool gaveAny = now_.firstAt.has_value();
     const Received received = Receive();
-    if (packedBFrames_ && (received.damaged || (received.pictures == 0 && gaveAny && !placeholder))) Lose(chunk, false);
-    // What the file's end left of a chunk, of which the decoder made nothing,
-    // is its picture lost.
-    else if (!packedBFrames_ && received.pictures == 0 && gaveAny && StatedSize(packet, chunk) > packet.size)
+    const bool gaveNothing = received.pictures == 0 && gaveAny;
+    if (packedBFrames_ && (received.damaged || (gaveNothing && !placeholder))) Lose(chunk, false);
+    // A chunk of which the decoder made nothing is its picture lost where the
+    // file's end left only part of it, or where it held picture data and the
+    // decoder holds back no more pictures than before: a B-frame it passed
+    // over because its reference pictures' times do not fit around it.
+    else if (!packedBFrames_ && gaveNothing &&
+             (StatedSize(packet, chunk) > packet.size || (!placeholder && PicturesHeldBack(*now_.decoder) == heldBack)))
         LoseChunk(chunk);
 }
 
