@@ -79,3 +79,4 @@ seed packed-last-p-chunk-junk-makes-a-header-start-code '\x0d\x00\xc5\xc5\x01\x0
 seed gaps-index-cut-a-chunk-past-it-named-as-sound '\x7a\xb7\xb7\xb7\xb7\xb7\xb7\x4a\x4a\x62\x62\x62\x62'
 seed p-frame-after-a-key-frame-two-bytes-inverted '\x00\x01\x35\x49\x49'
 seed gaps-p-frame-header-time-b-frame-passed-over '\x32\x01\x25\x01\x00'
+seed first-key-spoilt-inside-a-key-chunk-gives-nothing '\x25\x01\x00\x05\x27'

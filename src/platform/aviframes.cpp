@@ -958,19 +958,23 @@ void AviFrameDecoder::Decode(const AVPacket& packet, int64_t chunk) {
     const bool gaveAny = now_.firstAt.has_value();
     const Received received = Receive();
     const bool gaveNothing = received.pictures == 0 && gaveAny;
-    if (packedBFrames_ && (received.damaged || (gaveNothing && !placeholder))) Lose(chunk, false);
-    // A chunk of which the decoder made nothing is its picture lost where the
-    // file's end left only part of it, or where it held picture data and the
-    // decoder holds back no more pictures than before: a B-frame it passed
-    // over because its reference pictures' times do not fit around it.
-    else if (!packedBFrames_ && gaveNothing &&
-             (StatedSize(packet, chunk) > packet.size || (!placeholder && PicturesHeldBack(*now_.decoder) == heldBack)))
-        LoseChunk(chunk);
+    if (packedBFrames_) {
+        if (received.damaged || (gaveNothing && !placeholder)) Lose(chunk, false);
+        return;
+    }
+    const ShownTimeOf* own = ShownTime(chunk);
+    // What the file's end left of a chunk, of which the decoder made nothing,
+    // is its picture lost.
+    if (gaveNothing && StatedSize(packet, chunk) > packet.size) LoseChunk(chunk);
+    // A B-frame of which the decoder made nothing, though it holds back no more
+    // pictures than before, it passed over: its reference pictures' times do
+    // not fit around it. Its own place is lost.
+    else if (gaveNothing && !placeholder && own && own->bidirectional && PicturesHeldBack(*now_.decoder) == heldBack)
+        LoseOwnPlace(chunk);
 }
 
 // Whether chunk holds a B-frame of an MPEG-4 stream that an open group shows
-// ahead of the key picture the decoding started at, read before any
-// reference picture after that. It leans on the group before, which the decoder has not
+// ahead of the key picture the decoding started at. It leans on the group before, which the decoder has not
 // read, so the decoder passes over it; but it would take the frame time of
 // the stream's interlaced B-frames from this one's distance to the key
 // picture, and pass over every one after it.
@@ -978,10 +982,17 @@ bool AviFrameDecoder::LeansOnTheGroupBefore(int64_t chunk) const {
     if (movie_->parameters->codec_id != AV_CODEC_ID_MPEG4 || packedBFrames_ || chunk <= now_.from) return false;
     const ShownTimeOf* key = ShownTime(now_.from);
     const ShownTimeOf* own = ShownTime(chunk);
-    if (!key || !own || !own->bidirectional || own->time >= key->time) return false;
-    return std::all_of(now_.shownTimes.begin(), now_.shownTimes.end(), [&](const ShownTimeOf& time) {
-        return time.chunk <= now_.from || time.chunk >= chunk || time.bidirectional;
-    });
+    return key && own && own->bidirectional && own->time < key->time && ReadRightAfterTheKey(chunk);
+}
+
+// Whether the decoding read chunk before any reference picture after the key
+// picture it started at, as their headers tell: a B-frame there shows ahead of
+// that key picture.
+bool AviFrameDecoder::ReadRightAfterTheKey(int64_t chunk) const {
+    return ShownTime(now_.from) &&
+           std::all_of(now_.shownTimes.begin(), now_.shownTimes.end(), [&](const ShownTimeOf& time) {
+               return time.chunk <= now_.from || time.chunk >= chunk || time.bidirectional;
+           });
 }
 
 // Whether chunk is a key frame's as the index marks it, whatever its data
@@ -1208,8 +1219,7 @@ void AviFrameDecoder::Place(Shown shown) {
 // the key picture the decoding started at leans on the group before, which
 // the decoder has not read: it passes over those, giving nothing.
 void AviFrameDecoder::LoseOwnPlace(int64_t chunk) {
-    const ShownTimeOf* key = ShownTime(now_.from);
-    if (key && LatestTimeBefore(chunk) == key->time) return;
+    if (ReadRightAfterTheKey(chunk)) return;
     Place({nullptr, chunk - PicturesHeldBack(*now_.decoder), false, true});
 }
 

@@ -1048,6 +1048,10 @@ const std::vector<OddChunkMovie>& OddChunkMovies() {
          13, 24},
         {"one B-frame, a key frame every 12, grained: the display time in the header of a P-frame's picture changed",
          OursGrained(1), [](const QString& path) { return InvertInsideVideoChunk(path, 13, 5, 1); }, 13, 24},
+        {"two B-frames, a key frame every 12, grained: eight bytes inverted inside the first key frame's picture",
+         OursGrained(2),
+         [](const QString& path) { return InvertInsideVideoChunk(path, 0, VideoChunk(path, 0).size() * 5 / 256, 8); },
+         0, 12},
         // Where the last entry names no chunk, what lies past the index cannot be placed: it is told as data lost.
         {"ffmpeg's two B-frames with 22,050 Hz sound: the idx1 cut to its first half, its last entry 2 bytes astray",
          Ffmpegs(12, 22050, 60),
