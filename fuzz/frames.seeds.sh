@@ -80,3 +80,4 @@ seed gaps-index-cut-a-chunk-past-it-named-as-sound '\x7a\xb7\xb7\xb7\xb7\xb7\xb7
 seed p-frame-after-a-key-frame-two-bytes-inverted '\x00\x01\x35\x49\x49'
 seed gaps-p-frame-header-time-b-frame-passed-over '\x32\x01\x25\x01\x00'
 seed first-key-spoilt-inside-a-key-chunk-gives-nothing '\x25\x01\x00\x05\x27'
+seed packed-first-key-user-data-spoilt-an-entry-id '\x23\x01\x00\x0c\x09\x75\xb7\x4a\xad'

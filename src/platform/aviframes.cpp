@@ -102,10 +102,16 @@ bool NamesAChunk(uint32_t id) {
 // The key frames whose headers are read where the first's may be spoilt.
 constexpr int kKeyFramesAsked = 4;
 
-// Whether the user data in an MPEG-4 stream's headers say its B-frames are
-// packed: "DivX", version, "Build" or "b", build, and "p" for packed. Nothing
-// where the headers hold no such user data.
-std::optional<bool> PackedByUserData(QByteArrayView headers) {
+// What the user data in an MPEG-4 stream's headers tell of how its B-frames
+// are stored, as the decoder takes it: "DivX", version, "Build" or "b",
+// build, and "p" for packed; whole where "p" or nothing follows the build,
+// not another letter, as damage leaves it. Nothing where the headers hold no
+// such user data.
+struct PackingTold {
+    bool packed = false;
+    bool whole = false;
+};
+std::optional<PackingTold> PackingByUserData(QByteArrayView headers) {
     constexpr char kUserData[] = {0, 0, 1, char(0xB2)};
     const QByteArrayView userData(kUserData, 4);
     for (qsizetype at = headers.indexOf(userData); at >= 0; at = headers.indexOf(userData, at + 4)) {
@@ -115,9 +121,25 @@ std::optional<bool> PackedByUserData(QByteArrayView headers) {
         char last = 0;
         int read = std::sscanf(text.constData(), "DivX%dBuild%d%c", &version, &build, &last);
         if (read < 2) read = std::sscanf(text.constData(), "DivX%db%d%c", &version, &build, &last);
-        if (read >= 2) return read == 3 && last == 'p';
+        if (read >= 2) return PackingTold{read == 3 && last == 'p', read == 2 || last == 'p'};
     }
     return std::nullopt;
+}
+
+// Whether whole user data in headers say the stream's B-frames are packed;
+// nothing where they do not tell.
+std::optional<bool> PackedByUserData(QByteArrayView headers) {
+    const std::optional<PackingTold> told = PackingByUserData(headers);
+    if (!told || !told->whole) return std::nullopt;
+    return told->packed;
+}
+
+// The headers before the first picture of a packet of MPEG-4 video.
+QByteArrayView HeadersBeforePicture(const AVPacket& packet) {
+    constexpr char kPictureCode[] = {0, 0, 1, char(0xB6)};
+    const QByteArrayView data(packet.data, packet.size);
+    const qsizetype picture = data.indexOf(QByteArrayView(kPictureCode, 4));
+    return data.first(picture < 0 ? data.size() : picture);
 }
 
 // A context of the stream's codec parameters, given headers as the codec's
@@ -942,7 +964,7 @@ int64_t AviFrameDecoder::Frames(int64_t time) const {
 // travel in the next chunk): nothing is had from it up to the next key picture.
 void AviFrameDecoder::Decode(const AVPacket& packet, int64_t chunk) {
     const bool placeholder = StatedSize(packet, chunk) <= kMostPlaceholderBytes;
-    if (packedBFrames_ && !placeholder && LostItsFirstPicture(packet)) {
+    if ((packedBFrames_ && !placeholder && LostItsFirstPicture(packet)) || TellsBFramesUnpacked(packet)) {
         Lose(chunk, false);
         return;
     }
@@ -973,11 +995,22 @@ void AviFrameDecoder::Decode(const AVPacket& packet, int64_t chunk) {
         LoseOwnPlace(chunk);
 }
 
+// Whether the user data before the chunk's picture make the decoder take the
+// stream's packed B-frames as not packed: it would pass over each up to the
+// next key frame's, whose own user data it takes. (User data that call
+// B-frames packed where none are, as tools that unpack them leave the key
+// frames after the first, change nothing: no chunk holds two pictures.)
+bool AviFrameDecoder::TellsBFramesUnpacked(const AVPacket& packet) const {
+    if (!packedBFrames_ || movie_->parameters->codec_id != AV_CODEC_ID_MPEG4) return false;
+    const std::optional<PackingTold> told = PackingByUserData(HeadersBeforePicture(packet));
+    return told && !told->packed;
+}
+
 // Whether chunk holds a B-frame of an MPEG-4 stream that an open group shows
-// ahead of the key picture the decoding started at. It leans on the group before, which the decoder has not
-// read, so the decoder passes over it; but it would take the frame time of
-// the stream's interlaced B-frames from this one's distance to the key
-// picture, and pass over every one after it.
+// ahead of the key picture the decoding started at. It leans on the group
+// before, which the decoder has not read, so the decoder passes over it; but
+// it would take the frame time of the stream's interlaced B-frames from this
+// one's distance to the key picture, and pass over every one after it.
 bool AviFrameDecoder::LeansOnTheGroupBefore(int64_t chunk) const {
     if (movie_->parameters->codec_id != AV_CODEC_ID_MPEG4 || packedBFrames_ || chunk <= now_.from) return false;
     const ShownTimeOf* key = ShownTime(now_.from);

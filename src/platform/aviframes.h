@@ -287,6 +287,7 @@ private:
     void Place(Shown shown);
     void LoseOwnPlace(int64_t chunk);
     bool LeansOnTheGroupBefore(int64_t chunk) const;
+    bool TellsBFramesUnpacked(const AVPacket& packet) const;
     bool ReadRightAfterTheKey(int64_t chunk) const;
     void Lose(int64_t chunk, bool heldShows);
     void EndReading();

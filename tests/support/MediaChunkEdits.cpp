@@ -386,6 +386,23 @@ bool InvertInsideVideoChunk(const QString& path, int n, qsizetype from, int coun
     return from < data.size() && ReplaceVideoChunk(path, n, data);
 }
 
+// The user data a tool that unpacks packed B-frames leaves in a movie: the
+// first key frame's saying that none are packed, those of the key frames
+// after it still saying that they are.
+bool WithUserDataOfAnUnpackingTool(const QString& path) {
+    constexpr int kKeyPicture = 0;
+    bool first = true;
+    for (int n = 0;; ++n) {
+        QByteArray chunk = VideoChunk(path, n);
+        if (chunk.isEmpty()) return !first;
+        if (VopCodingType(chunk) != kKeyPicture) continue;
+        const qsizetype picture = chunk.indexOf(QByteArray("\0\0\x01\xB6", 4));
+        const QByteArray userData = QByteArray("\0\0\x01\xB2", 4) + (first ? "DivX503b1393" : "DivX503b1393p");
+        if (picture < 0 || !ReplaceVideoChunk(path, n, chunk.insert(picture, userData))) return false;
+        first = false;
+    }
+}
+
 // ffmpeg's movie of one B-frame between references whose display times jump:
 // three of every ten frames dropped, their places empty chunks. Its chunk 26
 // holds a B-frame just before the reference picture of chunk 27, which shows
@@ -1051,6 +1068,19 @@ const std::vector<OddChunkMovie>& OddChunkMovies() {
         {"two B-frames, a key frame every 12, grained: eight bytes inverted inside the first key frame's picture",
          OursGrained(2),
          [](const QString& path) { return InvertInsideVideoChunk(path, 0, VideoChunk(path, 0).size() * 5 / 256, 8); },
+         0, 12},
+        {"two B-frames, a key frame every 12: the user data of a tool that unpacked its B-frames",
+         Ours(36, 2, false, false, 12), WithUserDataOfAnUnpackingTool, 0, 0},
+        // User data that damage spoilt do not tell how B-frames are stored, but the decoder takes them: the
+        // pictures up to the next key frame, whose own it takes, are lost.
+        {"packed, two B-frames, a key frame every 12: the letter that tells it in the first key frame's user data "
+         "inverted",
+         Ours(36, 2, true, false, 12),
+         [](const QString& path) {
+             const QByteArray key = VideoChunk(path, 0);
+             const qsizetype packedLetter = key.indexOf('p', key.indexOf("DivX"));
+             return packedLetter > 0 && InvertInsideVideoChunk(path, 0, packedLetter, 1);
+         },
          0, 12},
         // Where the last entry names no chunk, what lies past the index cannot be placed: it is told as data lost.
         {"ffmpeg's two B-frames with 22,050 Hz sound: the idx1 cut to its first half, its last entry 2 bytes astray",
