@@ -60,6 +60,7 @@ const AVFrame* ScaleInto(ScalerPointer& scaler, FramePointer& kept, const AVFram
 // What starts each of MPEG-4's pictures and headers, a byte naming which follows.
 constexpr char kStartCodeBytes[] = {0, 0, 1};
 constexpr QByteArrayView kStartCode(kStartCodeBytes, 3);
+constexpr uint8_t kPictureCode = 0xB6;  // the byte after a picture's start code
 
 // Whether a packet of MPEG-4 video lost the start code of its first picture:
 // it holds none; or its first is a picture's with junk before it, or none the
@@ -69,7 +70,6 @@ constexpr QByteArrayView kStartCode(kStartCodeBytes, 3);
 // only those where a key picture follows them, as only a key frame's headers
 // lead its picture: else the junk made their start code.
 bool LostItsFirstPicture(const AVPacket& packet) {
-    constexpr uint8_t kPicture = 0xB6;
     const QByteArrayView data(packet.data, packet.size);
     const qsizetype first = data.indexOf(kStartCode);
     if (first < 0) return true;
@@ -77,13 +77,13 @@ bool LostItsFirstPicture(const AVPacket& packet) {
     const auto code = uint8_t(data[first + 3]);
     // A visual object's, its layer's, a visual object sequence's, user data, a group's.
     const bool header = code <= 0x2F || code == 0xB0 || code == 0xB2 || code == 0xB3 || code == 0xB5;
-    if (code == kPicture) return first > 0;
+    if (code == kPictureCode) return first > 0;
     if (!header) return true;
     if (first == 0) return false;
     constexpr uint8_t kKeyPicture = 0;  // the picture's coding type, its first two bits
     for (qsizetype at = data.indexOf(kStartCode, first + 3); at >= 0 && at + 4 < data.size();
          at = data.indexOf(kStartCode, at + 3))
-        if (uint8_t(data[at + 3]) == kPicture) return uint8_t(data[at + 4]) >> 6 != kKeyPicture;
+        if (uint8_t(data[at + 3]) == kPictureCode) return uint8_t(data[at + 4]) >> 6 != kKeyPicture;
     return true;
 }
 
@@ -136,9 +136,9 @@ std::optional<bool> PackedByUserData(QByteArrayView headers) {
 
 // The headers before the first picture of a packet of MPEG-4 video.
 QByteArrayView HeadersBeforePicture(const AVPacket& packet) {
-    constexpr char kPictureCode[] = {0, 0, 1, char(0xB6)};
+    constexpr char kPictureStart[] = {0, 0, 1, char(kPictureCode)};
     const QByteArrayView data(packet.data, packet.size);
-    const qsizetype picture = data.indexOf(QByteArrayView(kPictureCode, 4));
+    const qsizetype picture = data.indexOf(QByteArrayView(kPictureStart, 4));
     return data.first(picture < 0 ? data.size() : picture);
 }
 
